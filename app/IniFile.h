@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "app/NameValueList.h"
+
+// An INI text: named sections of key=value lines, kept in file order.
+// Section names and keys match without regard to letter case, and the first
+// occurrence of a key in a section wins. Reading follows the usual INI habits:
+// blanks around keys and values are dropped, a value may hold "=", a line
+// without "=" is a key with an empty value, lines starting with ";" are
+// comments, and anything else that cannot be read (a line before the first
+// section, a line with an empty key) is skipped. Values cannot hold line breaks.
+class TIniFile {
+public:
+    static TIniFile Parse(const QString& text);
+    // A missing or unreadable file reads as an empty INI text.
+    static TIniFile Read(const QString& path);
+
+    QString Serialize() const;
+    // Replaces the file atomically; raises "Cannot create file ..." on failure.
+    void Write(const QString& path) const;
+
+    QStringList SectionNames() const;
+    bool HasSection(const QString& section) const { return IndexOf(section) >= 0; }
+    // The section's lines; empty when it is missing.
+    TNameValueList Section(const QString& section) const;
+    QString Value(const QString& section, const QString& key,
+                  const QString& fallback = QString()) const;
+    bool Contains(const QString& section, const QString& key) const;
+
+    void SetValue(const QString& section, const QString& key, const QString& value);
+    void EraseSection(const QString& section);
+
+    bool operator==(const TIniFile& other) const;
+    bool operator!=(const TIniFile& other) const { return !(*this == other); }
+
+private:
+    struct NamedSection {
+        QString name;
+        TNameValueList lines;
+    };
+    qsizetype IndexOf(const QString& section) const;
+    TNameValueList& SectionForWrite(const QString& section);
+
+    QList<NamedSection> sections_;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// An ordered list of name=value lines whose names match without regard to
+// letter case; the first line with a name is the one that counts.
+class TNameValueList {
+public:
+    struct Entry {
+        QString name;
+        QString value;
+        bool operator==(const Entry& other) const {
+            return name == other.name && value == other.value;
+        }
+    };
+
+    TNameValueList() = default;
+    explicit TNameValueList(QList<Entry> entries) : entries_(std::move(entries)) {}
+
+    // The value of the first line named name; empty when there is none.
+    QString Value(const QString& name) const;
+    bool Contains(const QString& name) const { return IndexOf(name) >= 0; }
+    qsizetype IndexOf(const QString& name) const;
+
+    // Replaces the value of the first line named name, or appends a line.
+    void SetValue(const QString& name, const QString& value);
+    void Append(const QString& name, const QString& value) { entries_.append({name, value}); }
+    void Clear() { entries_.clear(); }
+
+    const QList<Entry>& Entries() const { return entries_; }
+    qsizetype Count() const { return entries_.size(); }
+    bool IsEmpty() const { return entries_.isEmpty(); }
+    QStringList Lines() const;  // "name=value" each
+
+    bool operator==(const TNameValueList& other) const { return entries_ == other.entries_; }
+
+private:
+    QList<Entry> entries_;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include "app/NameValueList.h"
+
+// The tag catalogue: which tag each Format command writes (ACTIONS: command
+// name to tag name) and the short forms used with "Short tags"
+// (ABBREVIATIONS: tag name to short tag name). A missing key and a key with
+// an empty value both mean "no entry".
+class TTagCatalogue {
+public:
+    static inline const QString kActions = QStringLiteral("ACTIONS");
+    static inline const QString kAbbreviations = QStringLiteral("ABBREVIATIONS");
+
+    // Refills both lists from the INI file; a missing file or section leaves
+    // the list empty.
+    void Load(const QString& path);
+
+    QString TagForCommand(const QString& commandName) const { return actions_.Value(commandName); }
+    QString ShortForm(const QString& tag) const { return abbreviations_.Value(tag); }
+
+    // The tag name a Format command writes: its ACTIONS entry, replaced by the
+    // entry's short form when shortTags is on and one exists (one step only).
+    // Empty when the command has no entry.
+    QString ChooseTag(const QString& commandName, bool shortTags) const;
+
+    const TNameValueList& Actions() const { return actions_; }
+    const TNameValueList& Abbreviations() const { return abbreviations_; }
+
+private:
+    TNameValueList actions_;
+    TNameValueList abbreviations_;
+};

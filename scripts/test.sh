@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets everything up (packages, build) and runs the whole test suite without a
+# display. Extra arguments go to ctest (for example -R Converter).
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+"$here/scripts/setup.sh"
+cd "$here"
+export QT_QPA_PLATFORM=offscreen
+ctest --preset dev "$@"

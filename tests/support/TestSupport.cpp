@@ -1,0 +1,82 @@
+#include "tests/support/TestSupport.h"
+
+#include <csignal>
+#include <stdexcept>
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+ErrorRecorder::ErrorRecorder()
+    : previous_(SetErrorSink([this](const QString& text) { errors_.append(text); })) {}
+
+ErrorRecorder::~ErrorRecorder() {
+    SetErrorSink(previous_);
+}
+
+QString SourceDataFolder() {
+    return QStringLiteral(QUILLORA_DATA_DIR) + u'/';
+}
+
+TempProgramFolder::TempProgramFolder(bool copyData) {
+    if (!dir_.isValid()) {
+        throw std::runtime_error("cannot create a temporary folder");
+    }
+    exe_ = std::make_unique<ScopedExecutablePath>(Path() + QStringLiteral("quillora"));
+    if (!copyData) {
+        return;
+    }
+    const QString source = SourceDataFolder();
+    QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString relative = from.mid(source.size());
+        MakeFolder(QFileInfo(relative).path());
+        QFile::copy(from, File(relative));
+    }
+}
+
+QString TempProgramFolder::Path() const {
+    return dir_.path() + u'/';
+}
+
+void TempProgramFolder::Write(const QString& relative, const QByteArray& bytes) const {
+    MakeFolder(QFileInfo(relative).path());
+    QFile file(File(relative));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        throw std::runtime_error("cannot write test file " + relative.toStdString());
+    }
+}
+
+QByteArray TempProgramFolder::Read(const QString& relative) const {
+    QFile file(File(relative));
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("cannot read test file " + relative.toStdString());
+    }
+    return file.readAll();
+}
+
+void TempProgramFolder::MakeFolder(const QString& relative) const {
+    if (!relative.isEmpty() && relative != QLatin1String(".")) {
+        QDir(Path()).mkpath(relative);
+    }
+}
+
+ScopedFileSizeLimit::ScopedFileSizeLimit(long long bytes) {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    previousSoft_ = static_cast<long long>(limit.rlim_cur);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit() {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(previousSoft_);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler_);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "app/AppError.h"
+#include "app/U_Cmn_Files.h"
+
+// Collects reported errors instead of showing an error box.
+class ErrorRecorder {
+public:
+    ErrorRecorder();
+    ~ErrorRecorder();
+    ErrorRecorder(const ErrorRecorder&) = delete;
+    ErrorRecorder& operator=(const ErrorRecorder&) = delete;
+
+    const QStringList& Errors() const { return errors_; }
+    void Clear() { errors_.clear(); }
+
+private:
+    QStringList errors_;
+    ErrorSink previous_;
+};
+
+// A temporary folder that plays the program folder: ProgramFolder() and
+// friends point into it while the object lives.
+class TempProgramFolder {
+public:
+    // With copyData, the repository's data/ files are copied in first.
+    explicit TempProgramFolder(bool copyData = false);
+
+    QString Path() const;  // ends in "/"
+    QString File(const QString& relative) const { return Path() + relative; }
+    void Write(const QString& relative, const QByteArray& bytes) const;
+    QByteArray Read(const QString& relative) const;
+    void MakeFolder(const QString& relative) const;
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<ScopedExecutablePath> exe_;
+};
+
+// Lets files grow to at most bytes while the object lives, the way a full
+// disk would: a write past the limit fails (as root too).
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(long long bytes);
+    ~ScopedFileSizeLimit();
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    long long previousSoft_;
+    void (*previousHandler_)(int);
+};
+
+// The repository's data/ folder.
+QString SourceDataFolder();
