@@ -1,0 +1,13 @@
+#include "app/Addresses.h"
+
+#include "app/PropStorMan.h"
+
+TAddresses TAddresses::Read(const TPropStorMan& store) {
+    const TIniFile ini = store.Load();
+    TAddresses a;
+    a.ForumServer = ini.Value(kSection, QStringLiteral("ForumServer"), a.ForumServer);
+    a.ImageServerBase = ini.Value(kSection, QStringLiteral("ImageServerBase"), a.ImageServerBase);
+    a.MakerSite = ini.Value(kSection, QStringLiteral("MakerSite"), a.MakerSite);
+    a.SupportMail = ini.Value(kSection, QStringLiteral("SupportMail"), a.SupportMail);
+    return a;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+
+#include <QPlainTextEdit>
+#include <QString>
+
+// The message buffer: the editor's text with its selection, seen the way the
+// rest of the program counts it. Offsets and lengths are UTF-16 code units in
+// which every line break is CR LF and counts as two, whatever the editor
+// widget keeps inside. Program code changes the text only through
+// ReplaceSelection and WrapSelection (and SetText / Clear for whole files);
+// every change raises Changed() exactly once; moving the selection raises none.
+class TMessageBuffer : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TMessageBuffer(QWidget* parent = nullptr);
+
+    QString Text() const;     // the whole text, lines separated by CR LF
+    QString SelText() const;  // the selected characters, CR LF breaks
+    int SelStart() const;
+    int SelLength() const;
+
+    // Caret to offset, nothing selected.
+    void SetSelStart(int offset);
+    // Selects count characters forward from the selection start; the caret
+    // ends at the far end and is scrolled into view.
+    void SetSelLength(int count);
+
+    // Every LF, CR, CR LF and U+2028 becomes CR LF; if the result differs from
+    // the current text it replaces it, the caret goes to the start and
+    // Changed() is raised once; an equal text changes nothing.
+    void SetText(const QString& text);
+    // Empties the text without raising Changed(); the command that clears
+    // raises it (RaiseChanged).
+    void Clear();
+    void RaiseChanged();
+
+    // Puts text in place of the selection; the caret ends after it, nothing
+    // selected, the undo history is emptied, Changed() is raised once.
+    void ReplaceSelection(const QString& text);
+
+    // Puts openTag + text + closeTag in place of the selection (text empty:
+    // the selected text), then re-selects the wrapped text when keep is true
+    // and "Persistent selection" is on, else leaves the caret before closeTag.
+    void WrapSelection(const QString& openTag, const QString& closeTag, const QString& text,
+                       bool keep);
+
+    // Where WrapSelection reads the "Persistent selection" option from at the
+    // moment of use; on when nothing is set.
+    void SetPersistentSelectionSource(std::function<bool()> source);
+
+signals:
+    void Changed();
+};
+
+// The program-wide buffer reference, set by the main window when it is made.
+TMessageBuffer* MessageBuffer();
+void SetMessageBuffer(TMessageBuffer* buffer);
