@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include "editor/CommandUi.h"
+
+// Answers the commands' questions from what a test put in, and records what
+// was asked, so that no modal dialog opens during a test.
+class TFakeCommandUi : public TCommandUi {
+public:
+    std::optional<QString> openAnswer;
+    std::optional<QString> saveAnswer;
+    std::optional<QString> textAnswer;
+    std::optional<QColor> colorAnswer;
+
+    QStringList promptCaptions;
+    QList<QUrl> openedUrls;
+    int fileDialogs = 0;
+
+    std::optional<QString> AskOpenFileName(QWidget*) override {
+        ++fileDialogs;
+        return openAnswer;
+    }
+    std::optional<QString> AskSaveFileName(QWidget*) override {
+        ++fileDialogs;
+        return saveAnswer;
+    }
+    std::optional<QString> AskText(QWidget*, const QString& caption) override {
+        promptCaptions.append(caption);
+        return textAnswer;
+    }
+    std::optional<QColor> AskColor(QWidget*, const QColor&) override { return colorAnswer; }
+    void OpenUrl(const QUrl& url) override { openedUrls.append(url); }
+};
