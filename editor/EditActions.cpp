@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -80,8 +82,11 @@ TEditActions::TEditActions(QAction* undo, QAction* cut, QAction* copy, QAction* 
 
 void TEditActions::OnFocusChanged(QWidget* now) {
     // While no widget has the focus (another program is active) the field
-    // that had it stays the target, as it gets the focus back on return.
-    if (now == nullptr) {
+    // that had it stays the target, as it gets the focus back on return; a
+    // menu bar takes the focus for keyboard navigation only, and the commands
+    // of its menus still mean the field.
+    if (now == nullptr || qobject_cast<QMenuBar*>(now) != nullptr ||
+        qobject_cast<QMenu*>(now) != nullptr) {
         return;
     }
     SetTarget(IsTextField(now) ? now : nullptr);

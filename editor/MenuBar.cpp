@@ -1,5 +1,7 @@
 #include "editor/MenuBar.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
@@ -91,6 +93,45 @@ QWidget* TMenuBar::SlotWidget(const QAction* item) const {
     return nullptr;
 }
 
+void TMenuBar::SetCompactible(QToolButton* button) {
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const int iconOnly = button->sizeHint().width();
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const int withText = button->sizeHint().width();
+    button->setToolButtonStyle(compact_ ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    compactibles_.append({button, withText - iconOnly});
+}
+
+// Compact exactly when the items with the captions would not fit on one line.
+bool TMenuBar::ChooseCompact() {
+    int extra = 0;
+    for (const Compactible& c : std::as_const(compactibles_)) {
+        extra += c.extraWidth;
+    }
+    int leftEnd = 0;
+    int rightWidth = 0;
+    bool right = false;
+    for (QAction* item : actions()) {
+        if (item->isSeparator()) {
+            right = true;
+            continue;
+        }
+        const QRect rect = actionGeometry(item);
+        if (!item->isVisible() || !rect.isValid()) {
+            continue;
+        }
+        if (right) {
+            rightWidth += rect.width();
+        } else {
+            leftEnd = std::max(leftEnd, rect.right());
+        }
+    }
+    const int leftEndCompact = leftEnd - (compact_ ? 0 : extra);
+    const int margin = 4 * style()->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, this) +
+                       2 * style()->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, this) + 8;
+    return leftEndCompact + extra + rightWidth + margin > width();
+}
+
 const TMenuBar::Slot* TMenuBar::SlotForText(const QString& text) const {
     for (const Slot& slot : slots_) {
         if (slot.marker == text) {
@@ -134,6 +175,14 @@ bool TMenuBar::event(QEvent* event) {
 
 void TMenuBar::PlaceSlotWidgets() {
     placing_ = true;
+    if (!compactibles_.isEmpty() && ChooseCompact() != compact_) {
+        // The buttons' new sizes come back here through LayoutRequest.
+        compact_ = !compact_;
+        for (const Compactible& c : std::as_const(compactibles_)) {
+            c.button->setToolButtonStyle(compact_ ? Qt::ToolButtonIconOnly
+                                                  : Qt::ToolButtonTextBesideIcon);
+        }
+    }
     // Items that do not fit go to the bar's extension menu; a slot widget
     // whose item went there is hidden rather than drawn over the extension.
     int limit = width();

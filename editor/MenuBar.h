@@ -25,6 +25,10 @@ public:
     // The widget in the slot of item, or null.
     QWidget* SlotWidget(const QAction* item) const;
 
+    // A button in a slot that shows its caption beside its icon while the bar
+    // is wide enough for every item, and only its icon when it is not.
+    void SetCompactible(QToolButton* button);
+
 protected:
     bool event(QEvent* event) override;
 
@@ -35,10 +39,17 @@ private:
         QWidget* widget;
         QString marker;
     };
+    struct Compactible {
+        QToolButton* button;
+        int extraWidth;  // what the caption adds to the button's width
+    };
     const Slot* SlotForText(const QString& text) const;
     void PlaceSlotWidgets();
+    bool ChooseCompact();
 
     QList<Slot> slots_;
+    QList<Compactible> compactibles_;
+    bool compact_ = false;
     bool placing_ = false;
 };
 

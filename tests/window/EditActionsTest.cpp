@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -24,6 +25,9 @@ protected:
         line_ = new QLineEdit;
         button_ = new QPushButton(QStringLiteral("x"));
         button_->setFocusPolicy(Qt::StrongFocus);
+        bar_ = new QMenuBar;
+        bar_->addMenu(QStringLiteral("&Edit"));
+        layout->setMenuBar(bar_);
         layout->addWidget(memo_);
         layout->addWidget(line_);
         layout->addWidget(button_);
@@ -46,6 +50,7 @@ protected:
     TMessageBuffer* memo_;
     QLineEdit* line_;
     QPushButton* button_;
+    QMenuBar* bar_;
     QAction* undo_;
     QAction* cut_;
     QAction* copy_;
@@ -124,4 +129,15 @@ TEST_F(EditActionsFixture, CutDeleteAndUndoWorkOnTheMessageBuffer) {
     EXPECT_FALSE(paste_->isEnabled());
     QGuiApplication::clipboard()->setText(QStringLiteral("z"));
     EXPECT_TRUE(paste_->isEnabled());
+}
+
+TEST_F(EditActionsFixture, TheMenuBarTakingTheFocusForTheKeyboardKeepsTheField) {
+    Focus(memo_);
+    QTest::keyClicks(memo_, QStringLiteral("word"));
+    memo_->selectAll();
+    Focus(bar_);
+    EXPECT_EQ(actions_->Target(), memo_);
+    EXPECT_TRUE(cut_->isEnabled());
+    cut_->trigger();
+    EXPECT_TRUE(memo_->Text().isEmpty());
 }
