@@ -15,7 +15,7 @@ QString FormatBuildTime(const QDateTime& time, const QLocale& locale) {
         return locale.toString(time.date(), QLocale::ShortFormat);
     }
     // Formatting the date-time itself (not its QTime) keeps a time-zone field
-    // of the format true to the value's own spec.
+    // of the format true to the value's own time zone.
     const QString format =
         locale.dateFormat(QLocale::ShortFormat) + u' ' + locale.timeFormat(QLocale::LongFormat);
     return locale.toString(time, format);

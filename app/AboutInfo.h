@@ -15,7 +15,7 @@ inline const QString kMakerName = QStringLiteral("Ostrafell");
 
 // A build time as the user reads dates and times: the locale's short date and
 // long time format, only the date when the time is exactly midnight. The
-// date-time is written in its own time spec, without conversion.
+// date-time is written in its own time zone, without conversion.
 QString FormatBuildTime(const QDateTime& time, const QLocale& locale = QLocale::system());
 
 // The version a database client library carries in its file name:

@@ -41,6 +41,8 @@ private:
 // Creates the About box for one showing, without owner: its title label in
 // the font "Monotype Corsiva" (the desktop substitutes a face it has), the
 // addresses of its two links from addresses. It frees itself when it closes.
+// Raises AppError when the executable, whose build time it shows, cannot be
+// read.
 TFmAbout* CreateAboutBox(const TAddresses& addresses);
 
 // The About command: creates the About box, shows it modally on parent's

@@ -33,7 +33,6 @@ void TProtectionDialog::SetUpCheckBoxes(QCheckBox* protect, QCheckBox* dependent
     dependent_ = dependent;
     firstFocus_ = firstFocus;
     connect(protect_, &QCheckBox::toggled, this, [this] { CheckBoxGroupping(); });
-    connect(dependent_, &QCheckBox::toggled, this, [this] { CheckBoxGroupping(); });
 }
 
 void TProtectionDialog::CheckBoxGroupping() {

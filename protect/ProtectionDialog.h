@@ -22,7 +22,7 @@ protected:
     // that gets the focus when the dialog opens.
     void SetUpCheckBoxes(QCheckBox* protect, QCheckBox* dependent, QWidget* firstFocus);
 
-    // The click handler of the check boxes.
+    // Runs whenever the protect box changes state, by a click or a restore.
     void CheckBoxGroupping();
 
     void showEvent(QShowEvent* event) override;
