@@ -8,7 +8,6 @@
 #include "app/AboutInfo.h"
 #include "app/U_Cmn_Files.h"
 #include "app/Version.h"
-#include "editor/Dm_Main.h"
 #include "ui_Fm_About.h"
 
 namespace {
@@ -111,9 +110,4 @@ void ShowAboutBox(QWidget* parent, const TAddresses& addresses) {
         box->setScreen(parent->screen());
     }
     box->exec();  // frees the box once it has closed (WA_DeleteOnClose)
-}
-
-void ShowAboutBox(QWidget* parent) {
-    const TDmMain* dm = DmMain();
-    ShowAboutBox(parent, dm != nullptr ? TAddresses::Read(dm->PropStorMan) : TAddresses());
 }

@@ -49,7 +49,3 @@ TFmAbout* CreateAboutBox(const TAddresses& addresses);
 // screen (parent may be null) and returns once it has closed; the box is gone
 // by then.
 void ShowAboutBox(QWidget* parent, const TAddresses& addresses);
-
-// As above, with the addresses the settings file holds (section "Addresses"
-// of the data module's settings store; the built-in values without one).
-void ShowAboutBox(QWidget* parent);

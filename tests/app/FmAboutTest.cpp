@@ -180,7 +180,7 @@ TEST_F(FmAboutTest, ShownModallyItClosesByKeyOrClickAndIsGoneAfterwards) {
     }
 }
 
-TEST_F(FmAboutTest, TheCommandTakesTheAddressesFromTheSettingsFile) {
+TEST_F(FmAboutTest, ShowsTheAddressesTheSettingsFileHolds) {
     folder.Write(QStringLiteral("quillora.ini"),
                  "[Addresses]\nMakerSite=http://elsewhere.example\n"
                  "SupportMail=desk@elsewhere.example\n");
@@ -192,7 +192,7 @@ TEST_F(FmAboutTest, TheCommandTakesTheAddressesFromTheSettingsFile) {
                   QStringLiteral("desk@elsewhere.example"));
         QTest::keyClick(box, Qt::Key_Escape);
     });
-    ShowAboutBox(nullptr);
+    ShowAboutBox(nullptr, TAddresses::Read(dm.PropStorMan));
 }
 
 #include "FmAboutTest.moc"
