@@ -86,7 +86,16 @@ void TFrmHtml::LoadDocument(const QString& html) {
     }
     document_ = html;
     loaded_ = true;
+    // Replacing the document first empties it, which would hide the vertical
+    // scroll bar and show it again: two changes of the width, and the whole
+    // document laid out twice. Hold the bar as it is while loading; afterwards
+    // it shows or hides once if the new document needs that.
+    const Qt::ScrollBarPolicy policy = html_Viewer->verticalScrollBarPolicy();
+    html_Viewer->setVerticalScrollBarPolicy(
+        html_Viewer->verticalScrollBar()->isVisibleTo(html_Viewer) ? Qt::ScrollBarAlwaysOn
+                                                                   : Qt::ScrollBarAlwaysOff);
     html_Viewer->setHtml(html);
+    html_Viewer->setVerticalScrollBarPolicy(policy);
 }
 
 int TFrmHtml::VerticalScrollPosition() const {

@@ -345,6 +345,38 @@ TEST_F(FrmHtmlTest, LoadingTheSameDocumentAgainChangesNothing) {
     EXPECT_GT(changes.count(), 0);
 }
 
+TEST_F(FrmHtmlTest, AReloadDoesNotMakeTheScrollBarComeAndGo) {
+    // Each time the bar shows or hides, the view's width changes and the whole
+    // document is laid out again.
+    struct ResizeCounter : QObject {
+        int resizes = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            resizes += event->type() == QEvent::Resize ? 1 : 0;
+            return false;
+        }
+    } counter;
+    viewport->installEventFilter(&counter);
+    auto refresh = [this](const QString& html) {
+        const int position = frame->VerticalScrollPosition();
+        frame->LoadDocument(html);
+        frame->SetVerticalScrollPosition(position);
+        QApplication::processEvents();
+    };
+
+    refresh(Paragraphs(200));
+    EXPECT_EQ(counter.resizes, 1);  // the bar comes: the document needs it
+    refresh(Paragraphs(200, QStringLiteral("<p>one</p>")));
+    refresh(Paragraphs(200, QStringLiteral("<p>two</p>")));
+    EXPECT_EQ(counter.resizes, 1);
+    EXPECT_TRUE(viewer->verticalScrollBar()->isVisible());
+
+    refresh(Paragraphs(1));
+    EXPECT_EQ(counter.resizes, 2);  // the bar goes: the document fits
+    refresh(Paragraphs(2));
+    EXPECT_EQ(counter.resizes, 2);
+    EXPECT_FALSE(viewer->verticalScrollBar()->isVisible());
+}
+
 TEST_F(FrmHtmlTest, TheTitleHintFollowsThePointer) {
     frame->tmr_Hint->setInterval(3600 * 1000);  // the test ticks by hand
     frame->LoadDocument(
