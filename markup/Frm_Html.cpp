@@ -172,13 +172,13 @@ void TFrmHtml::EOnHotSpotCovered(const QUrl& link) {
 }
 
 void TFrmHtml::EOnLinkClick(const QUrl& link) {
-    // A link within the page scrolls to its target; any other goes to the
-    // desktop, and the preview keeps showing the message.
+    // A link within the page scrolls to its target; a web or mail address goes
+    // to the desktop; the preview keeps showing the message either way.
     if (link.isRelative() && link.path().isEmpty() && link.hasFragment()) {
         html_Viewer->scrollToAnchor(link.fragment());
         return;
     }
-    if (openLink_) {
+    if (IsWebOrMailLink(link) && openLink_) {
         openLink_(link);
     }
 }

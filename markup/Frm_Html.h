@@ -44,7 +44,8 @@ public:
 
     // The smile collections whose folders images are looked up in, in order.
     void SetCollections(const QStringList& collections) { collections_ = collections; }
-    // What a click on a link does; the desktop's handler unless replaced.
+    // What a click on a web or mail link does; the desktop's handler unless
+    // replaced.
     void SetLinkOpener(LinkOpener opener) { openLink_ = std::move(opener); }
     // Where the title hint reads the pointer; the real pointer unless replaced.
     void SetPointerSource(PointerSource source) { pointerPos_ = std::move(source); }

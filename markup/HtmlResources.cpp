@@ -71,3 +71,9 @@ QString ImageFile(const QString& programFolder, const QStringList& collections,
     const QString relative = RelativeFile(programFolder, source);
     return !relative.isEmpty() && IsFile(relative) ? relative : QString();
 }
+
+bool IsWebOrMailLink(const QUrl& link) {
+    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"),
+                                     QStringLiteral("ftp"), QStringLiteral("mailto")};
+    return link.isValid() && schemes.contains(link.scheme(), Qt::CaseInsensitive);
+}

@@ -4,8 +4,9 @@
 #include <QStringList>
 #include <QUrl>
 
-// Where the preview finds the files its documents refer to. Everything comes
-// from the program folder; nothing is ever fetched from the network.
+// Where the preview finds the files its documents refer to, and which links it
+// hands on. Everything comes from the program folder; nothing is ever fetched
+// from the network.
 
 // The reference of a style sheet or image as the document wrote it. The HTML
 // reader hands references over as URLs, which percent-encode what a URL may
@@ -28,3 +29,8 @@ QString ImageName(const QString& source);
 // by the last rule.
 QString ImageFile(const QString& programFolder, const QStringList& collections,
                   const QString& source);
+
+// True for a link the desktop may be asked to open: a web, FTP or mail
+// address. A message can hold any text as a link address; a local file or a
+// custom scheme handed to the desktop could start a program.
+bool IsWebOrMailLink(const QUrl& link);

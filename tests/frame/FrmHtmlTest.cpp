@@ -261,7 +261,8 @@ TEST_F(FrmHtmlTest, TheLinkUnderThePointerIsTheTooltipAndTitlesAreNot) {
 TEST_F(FrmHtmlTest, AClickedLinkGoesToTheOpenerAndThePreviewStays) {
     frame->LoadDocument(
         QStringLiteral("<p><a href=\"http://forum.example/topic?id=5&amp;p=2\">WWWW link</a> "
-                       "plain words</p><p><a href=\"#end\">MMMM jump</a></p>") +
+                       "plain words</p><p><a href=\"#end\">MMMM jump</a></p>"
+                       "<p><a href=\"file:///usr/bin/xterm\">QQQQ local</a></p>") +
         Paragraphs(60, QStringLiteral("<p><a name=\"end\"></a>The end</p>")));
 
     QTest::mouseClick(viewport, Qt::LeftButton, {}, PointOver(QStringLiteral("WWWW")));
@@ -270,6 +271,10 @@ TEST_F(FrmHtmlTest, AClickedLinkGoesToTheOpenerAndThePreviewStays) {
     EXPECT_TRUE(viewer->toPlainText().startsWith(QStringLiteral("WWWW link plain words")));
     EXPECT_TRUE(viewer->source().isEmpty());
     EXPECT_FALSE(viewer->isBackwardAvailable());
+
+    // A link to a local file is not handed to the desktop.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, PointOver(QStringLiteral("QQQQ")));
+    EXPECT_EQ(opened.size(), 1);
 
     // A link within the page scrolls to its target instead.
     QTest::mouseClick(viewport, Qt::LeftButton, {}, PointOver(QStringLiteral("MMMM")));

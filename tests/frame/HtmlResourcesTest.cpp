@@ -112,3 +112,14 @@ TEST_F(ImageFileTest, NamesWithASchemeOrAnAbsolutePathAreNeverReadDirectly) {
     EXPECT_EQ(Resolve(QStringLiteral("/elsewhere/x.gif"), collections),
               QStringLiteral("smiles/Extra/x.gif"));
 }
+
+TEST(IsWebOrMailLink, OnlyWebFtpAndMailAddressesGoToTheDesktop) {
+    for (const char* link : {"http://forum.example/t?id=5", "HTTPS://forum.example/",
+                             "ftp://files.example/a.zip", "mailto:user@example.org"}) {
+        EXPECT_TRUE(IsWebOrMailLink(QUrl(QString::fromUtf8(link)))) << link;
+    }
+    for (const char* link : {"file:///usr/bin/xterm", "/usr/bin/xterm", "page.html", "#end",
+                             "javascript:alert(1)", "smb://host/share", ""}) {
+        EXPECT_FALSE(IsWebOrMailLink(QUrl(QString::fromUtf8(link)))) << link;
+    }
+}
