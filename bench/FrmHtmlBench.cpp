@@ -76,12 +76,16 @@ QString Message(int kilobytes) {
     return message;
 }
 
-enum Wrapper { kInDiv, kInTable };
+enum Wrapper { kInDiv, kInDivUnstyled, kInTable };
 
 QString PreviewDocument(const QString& message, Wrapper wrapper) {
-    const QString head = QStringLiteral(
-        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
-        "<link rel=\"stylesheet\" type=\"text/css\" href=\"Korvane.css\"></head><body>");
+    const QString head =
+        QStringLiteral(
+            "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">") +
+        (wrapper == kInDivUnstyled
+             ? QString()
+             : QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"Korvane.css\">")) +
+        QStringLiteral("</head><body>");
     if (wrapper == kInTable) {
         return head +
                QStringLiteral(
@@ -201,6 +205,13 @@ void BM_RefreshInTableCell(benchmark::State& state) {
     Refresh(state, kInTable, false);
 }
 
+// The same without the style sheet: Qt matches its rules against every element
+// and every element's ancestors, which costs more the more rules apply to
+// elements that hold everything (body, the post's div) or are everywhere (td).
+void BM_RefreshWithoutStyleSheet(benchmark::State& state) {
+    Refresh(state, kInDivUnstyled, false);
+}
+
 // A change that leaves the preview document as it was (a change of the
 // message that the conversion does not show, such as a trailing space).
 void BM_SameDocument(benchmark::State& state) {
@@ -229,6 +240,7 @@ void Sizes(benchmark::internal::Benchmark* b, std::initializer_list<int> afters)
 
 BENCHMARK(BM_Refresh)->Apply([](auto* b) { Sizes(b, {kNothing, kLayoutDone, kPainted}); });
 BENCHMARK(BM_RefreshShaped)->Apply([](auto* b) { Sizes(b, {kNothing}); });
+BENCHMARK(BM_RefreshWithoutStyleSheet)->Apply([](auto* b) { Sizes(b, {kNothing}); });
 BENCHMARK(BM_RefreshInTableCell)
     ->Args({10, kTop, kNothing})
     ->Args({100, kTop, kNothing})

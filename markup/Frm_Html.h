@@ -51,7 +51,8 @@ public:
     void SetPointerSource(PointerSource source) { pointerPos_ = std::move(source); }
 
     // Shows html, read as a string with no base address. Loading the text
-    // that is already shown does nothing, so the view stays as it is.
+    // that is already shown does nothing, so the view stays as it is; hence
+    // documents go to the view through here only.
     void LoadDocument(const QString& html);
 
     // The view's vertical scroll position in pixels; setting it keeps it
