@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTextDocument>
 
 #include "app/U_Cmn_Files.h"
@@ -115,6 +116,8 @@ public:
         frame->show();
         QApplication::processEvents();
     }
+
+    QString StylesFolder() const { return dir_.filePath(QStringLiteral("styles")); }
 
     std::unique_ptr<TFrmHtml> frame;
 
@@ -225,6 +228,34 @@ void BM_SameDocument(benchmark::State& state) {
     }
 }
 
+// For comparison, a plain QTextBrowser doing the same: it finds the style
+// sheet through its search path, reads it and the pictures (here: Qt's broken
+// picture icon) at every load, and its scroll bar comes and goes while the
+// document is replaced. Its layout is finished at once, so that the position
+// can be set back exactly.
+void BM_PlainTextBrowser(benchmark::State& state) {
+    const int kilobytes = static_cast<int>(state.range(0));
+    const auto scroll = static_cast<Scroll>(state.range(1));
+    QTextBrowser browser;
+    browser.setSearchPaths({ThePreview().StylesFolder()});
+    browser.resize(650, 212);
+    browser.show();
+    QString text = PreviewDocument(Message(kilobytes), kInDiv);
+    const qsizetype changing = text.lastIndexOf(QStringLiteral("route")) + 1;
+    browser.setHtml(text);
+    browser.document()->documentLayout()->documentSize();
+    QApplication::processEvents();
+    browser.verticalScrollBar()->setValue(scroll == kEnd ? INT_MAX : 0);
+    int typed = 0;
+    for (auto _ : state) {
+        text[changing] = QChar(u'a' + typed++ % 26);
+        const int position = browser.verticalScrollBar()->value();
+        browser.setHtml(text);
+        browser.document()->documentLayout()->documentSize();
+        browser.verticalScrollBar()->setValue(position);
+    }
+}
+
 void Sizes(benchmark::internal::Benchmark* b, std::initializer_list<int> afters) {
     for (int kilobytes : {1, 10, 100}) {
         for (int scroll : {kTop, kEnd}) {
@@ -246,6 +277,7 @@ BENCHMARK(BM_RefreshInTableCell)
     ->Args({100, kTop, kNothing})
     ->ArgNames({"kb", "end", "after"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainTextBrowser)->Apply([](auto* b) { Sizes(b, {kNothing}); });
 BENCHMARK(BM_SameDocument)->Arg(100)->ArgName("kb")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
