@@ -27,6 +27,10 @@ struct Pathological {
     std::string expected;
 };
 
+void PrintTo(const Pathological& p, std::ostream* out) {
+    *out << p.name;
+}
+
 class PathologicalInput : public ::testing::TestWithParam<Pathological> {};
 
 TEST_P(PathologicalInput, ConvertsCorrectly) {
