@@ -18,7 +18,14 @@ std::string ProtectNoBlocks(std::string_view text);
 std::string ConvertTags(std::string_view text, std::string_view imageServerBase);
 std::string DecodeLineBreaks(std::string_view text);
 
+// The last rule of ConvertTags on its own.
+std::string RemoveHiddenText(std::string_view text);
+
 // All of the above in their order.
 std::string Ib2HtmlRuleByRule(std::string_view message, std::string_view imageServerBase);
+
+// Steps 1 to 4 in one pass: the same text as EncodeLineBreaks(InsertAutoLinks(
+// EscapeAngleBrackets(ReplaceAmpersands(message)))).
+std::string EncodeMessage(std::string_view message);
 
 }  // namespace ib2html

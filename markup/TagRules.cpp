@@ -109,6 +109,8 @@ std::string ReplaceSpacePairs(std::string_view text) {
     return out;
 }
 
+}  // namespace
+
 // "\[#\](.*)\[/#\]": each [#] with the nearest [/#] after it goes, with
 // everything between.
 std::string RemoveHiddenText(std::string_view text) {
@@ -128,8 +130,6 @@ std::string RemoveHiddenText(std::string_view text) {
     return out;
 }
 
-}  // namespace
-
 std::string ConvertTags(std::string_view text, std::string_view imageServerBase) {
     std::string s(text);
     for (const LiteralTag& rule : kSimpleTags) {
@@ -139,8 +139,8 @@ std::string ConvertTags(std::string_view text, std::string_view imageServerBase)
         s = ReplaceTag(s, " [tab]", kEmptyCell);
     }
     s = ReplaceTag(s, "[tab]", kCell);
-    s = ReplaceTag(s, "[tr]", kRow);
-    s = ReplaceTag(s, "[/table]", kTableClose);
+    s = ReplaceTag(s, kRowTag.tag, kRowTag.html);
+    s = ReplaceTag(s, kTableCloseTag.tag, kTableCloseTag.html);
     for (const PairTag& rule : kPairTags) {
         s = ReplacePairs(s, rule);
     }

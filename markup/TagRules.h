@@ -53,6 +53,10 @@ inline constexpr LiteralTag kSimpleTags[] = {
     {"[table]", kTableOpen},
 };
 
+// Rules 24 and 25.
+inline constexpr LiteralTag kRowTag = {"[tr]", kRow};
+inline constexpr LiteralTag kTableCloseTag = {"[/table]", kTableClose};
+
 // Rules 26 to 28: an opening tag, text without "[", the closing tag; the text
 // goes into the HTML once or twice.
 struct PairTag {

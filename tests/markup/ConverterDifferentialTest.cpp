@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -202,8 +203,15 @@ std::string Shrink(std::string text, const std::string& base, const Converter& c
     return text;
 }
 
+// QUILLORA_DIFFERENTIAL_ROUNDS multiplies the iterations for a long hunt.
+int Rounds() {
+    const char* rounds = std::getenv("QUILLORA_DIFFERENTIAL_ROUNDS");
+    return rounds != nullptr && std::atoi(rounds) > 0 ? std::atoi(rounds) : 1;
+}
+
 void CompareWithReference(const Converter& converter, std::uint32_t seed, int iterations) {
     std::mt19937 random(seed);
+    iterations *= Rounds();
     const std::vector<std::string> bases = {"http://img.test", "http://img.test",
                                             "x:(y[#]z\\n$1[/#]:)"};
     for (int i = 0; i < iterations; ++i) {
@@ -233,6 +241,21 @@ TEST(ConverterDifferential, RuleByRulePathAgreesWithTheReference) {
     CompareWithReference(
         [](const std::string& t, const std::string& b) { return ib2html::Ib2HtmlRuleByRule(t, b); },
         7, 20000);
+}
+
+// The fused first pass against the four steps it stands for, so that a
+// difference shows where it starts.
+TEST(ConverterDifferential, FusedFirstPassEqualsStepsOneToFour) {
+    std::mt19937 random(99);
+    for (int i = 0; i < 20000 * Rounds(); ++i) {
+        const std::string text = RandomText(random, kMarkupFragments, 40);
+        using namespace ib2html;
+        const std::string steps =
+            EncodeLineBreaks(InsertAutoLinks(EscapeAngleBrackets(ReplaceAmpersands(text))));
+        const std::string fused = EncodeMessage(text);
+        ASSERT_TRUE(fused == steps) << "input: " << Visible(text) << "\n"
+                                    << DescribeDifference(steps, fused);
+    }
 }
 
 }  // namespace
