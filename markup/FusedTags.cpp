@@ -46,7 +46,7 @@ public:
         for (const LiteralTag& t : kSimpleTags) {
             Add({t.tag, TagKind::kSimple, t.html});
         }
-        Add({"[tab]", TagKind::kCell, kCell});
+        Add({kCellTag, TagKind::kCell, kCell});
         Add({kRowTag.tag, TagKind::kSimple, kRowTag.html});
         Add({kTableCloseTag.tag, TagKind::kSimple, kTableCloseTag.html});
         for (const PairTag& p : kPairTags) {
@@ -62,15 +62,15 @@ public:
         for (std::string_view t : kFontCloseTags) {
             Add({t, TagKind::kLate, "</font>"});
         }
-        Add({"[code]", TagKind::kLate, kCodeOpen});
+        Add({kCodeTag, TagKind::kLate, kCodeOpen});
         for (std::string_view t : kQuoteOpenTags) {
             Add({t, TagKind::kLate, kQuoteOpen});
         }
         for (std::string_view t : kBoxCloseTags) {
             Add({t, TagKind::kLate, kBoxClose});
         }
-        Add({"[#]", TagKind::kHidden, {}});
-        Add({"[no]", TagKind::kNoBlock, {}});
+        Add({kHiddenOpenTag, TagKind::kHidden, {}});
+        Add({kNoOpenTag, TagKind::kNoBlock, {}});
     }
 
     // What the "[" at pos begins. No tag is the beginning of another, so the
@@ -122,7 +122,7 @@ public:
             smileHtml_.replace(at, 2, sadHtml_);
         }
         smileHtml_ = DecodeLineBreaks(smileHtml_);
-        hidden_ = imageServerBase.find("[#]") != std::string_view::npos;
+        hidden_ = imageServerBase.find(kHiddenOpenTag) != std::string_view::npos;
     }
 
     TagScanResult Run() {
@@ -172,7 +172,7 @@ private:
                     hidden_ = true;
                     break;
                 case TagKind::kNoBlock:
-                    if (!noBlocksDone_ && HasNoBlockClose(at + 4)) {
+                    if (!noBlocksDone_ && HasNoBlockClose(at + kNoOpenTag.size())) {
                         return TagScanOutcome::kNeedsNoBlocks;
                     }
                     break;
@@ -195,7 +195,7 @@ private:
             WriteText(pending, at);
             out_.append(kCell);
         }
-        return at + 5;
+        return at + kCellTag.size();
     }
 
     // The text between a pair's tags, simple tags converted (it holds no
@@ -275,15 +275,15 @@ private:
 
     bool HasEmptyCell(std::size_t at) {
         if (emptyCell_ == kUnknown) {
-            const bool right = at >= 6 && MatchesAt(text_, at - 6, "[tab] [tab]");
-            emptyCell_ = right || FindNoCase(text_, 0, "[tab] [tab]") != kNone ? kYes : kNo;
+            const bool here = at >= 6 && MatchesAt(text_, at - 6, kEmptyCellTags);
+            emptyCell_ = here || FindNoCase(text_, 0, kEmptyCellTags) != kNone ? kYes : kNo;
         }
         return emptyCell_ == kYes;
     }
 
     bool HasNoBlockClose(std::size_t from) {
         if (noBlockClose_ != kNone && noBlockClose_ < from) {
-            noBlockClose_ = FindNoCase(text_, from, "[/no]");
+            noBlockClose_ = FindNoCase(text_, from, kNoCloseTag);
         }
         return noBlockClose_ != kNone;
     }

@@ -117,14 +117,14 @@ std::string RemoveHiddenText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     std::size_t copied = 0;
-    for (std::size_t at = FindNoCase(text, 0, "[#]"); at != kNone;) {
-        const std::size_t close = FindNoCase(text, at + 3, "[/#]");
+    for (std::size_t at = FindNoCase(text, 0, kHiddenOpenTag); at != kNone;) {
+        const std::size_t close = FindNoCase(text, at + kHiddenOpenTag.size(), kHiddenCloseTag);
         if (close == kNone) {
             break;
         }
         out.append(text, copied, at - copied);
-        copied = close + 4;
-        at = FindNoCase(text, copied, "[#]");
+        copied = close + kHiddenCloseTag.size();
+        at = FindNoCase(text, copied, kHiddenOpenTag);
     }
     out.append(text, copied);
     return out;
@@ -135,10 +135,10 @@ std::string ConvertTags(std::string_view text, std::string_view imageServerBase)
     for (const LiteralTag& rule : kSimpleTags) {
         s = ReplaceTag(s, rule.tag, rule.html);
     }
-    if (FindNoCase(s, 0, "[tab] [tab]") != kNone) {
-        s = ReplaceTag(s, " [tab]", kEmptyCell);
+    if (FindNoCase(s, 0, kEmptyCellTags) != kNone) {
+        s = ReplaceTag(s, kSpacedCellTag, kEmptyCell);
     }
-    s = ReplaceTag(s, "[tab]", kCell);
+    s = ReplaceTag(s, kCellTag, kCell);
     s = ReplaceTag(s, kRowTag.tag, kRowTag.html);
     s = ReplaceTag(s, kTableCloseTag.tag, kTableCloseTag.html);
     for (const PairTag& rule : kPairTags) {
@@ -151,7 +151,7 @@ std::string ConvertTags(std::string_view text, std::string_view imageServerBase)
     s = ReplaceTags(s, kFontCloseTags, "</font>");
     s = ReplaceValues(s, kSizeValue);
     s = ReplaceValues(s, kFontValue);
-    s = ReplaceTag(s, "[code]", kCodeOpen);
+    s = ReplaceTag(s, kCodeTag, kCodeOpen);
     s = ReplaceTags(s, kQuoteOpenTags, kQuoteOpen);
     s = ReplaceTags(s, kBoxCloseTags, kBoxClose);
     s = ReplaceSpacePairs(s);

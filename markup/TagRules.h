@@ -22,6 +22,16 @@ inline constexpr std::string_view kQuoteOpen =
 inline constexpr std::string_view kBoxClose = "</td></tr></table>";
 inline constexpr std::string_view kSpacePair = " &nbsp;";
 
+// Tags that the passes and the fused scan both look for.
+inline constexpr std::string_view kCellTag = "[tab]";
+inline constexpr std::string_view kEmptyCellTags = "[tab] [tab]";  // rule 22's condition
+inline constexpr std::string_view kSpacedCellTag = " [tab]";
+inline constexpr std::string_view kCodeTag = "[code]";
+inline constexpr std::string_view kHiddenOpenTag = "[#]";
+inline constexpr std::string_view kHiddenCloseTag = "[/#]";
+inline constexpr std::string_view kNoOpenTag = "[no]";
+inline constexpr std::string_view kNoCloseTag = "[/no]";
+
 // A tag replaced where it stands, paired or not.
 struct LiteralTag {
     std::string_view tag;  // lower case

@@ -2,6 +2,7 @@
 
 #include "markup/Ib2HtmlStages.h"
 #include "markup/MarkupText.h"
+#include "markup/TagRules.h"
 
 namespace ib2html {
 
@@ -128,7 +129,7 @@ void AppendProtected(std::string& out, std::string_view group) {
 // only place to look before searching the input further; the closing "[/no]"
 // of any block always lies in the input, because pending holds no "[".
 std::string ProtectNoBlocks(std::string_view text) {
-    std::size_t open = FindNoCase(text, 0, "[no]");
+    std::size_t open = FindNoCase(text, 0, kNoOpenTag);
     if (open == kNone) {
         return std::string(text);
     }
@@ -146,13 +147,14 @@ std::string ProtectNoBlocks(std::string_view text) {
 
     while (true) {
         // A "[no]" that lies wholly in the input, at open.
-        const std::size_t close = FindNoCase(text, open + 4, "[/no]");
+        const std::size_t close = FindNoCase(text, open + kNoOpenTag.size(), kNoCloseTag);
         if (close == kNone) {
             return finish();
         }
         out.append(text, in, open - in);
-        AppendProtected(pending, text.substr(open + 4, close - (open + 4)));
-        in = close + 5;
+        AppendProtected(pending,
+                        text.substr(open + kNoOpenTag.size(), close - (open + kNoOpenTag.size())));
+        in = close + kNoCloseTag.size();
 
         // Replacements that make a new "[no]" in front of the pending text.
         while (true) {
@@ -181,23 +183,23 @@ std::string ProtectNoBlocks(std::string_view text) {
             }
             // Where the new block's content starts: in the pending text or,
             // past its end, in the input.
-            const std::size_t contentStart = made + 4;
+            const std::size_t contentStart = made + kNoOpenTag.size();
             const std::size_t fromPending = std::min(contentStart - prefix, pendingSize);
             const std::size_t inputSkip = contentStart - prefix - fromPending;
-            const std::size_t blockClose = FindNoCase(text, in + inputSkip, "[/no]");
+            const std::size_t blockClose = FindNoCase(text, in + inputSkip, kNoCloseTag);
             if (blockClose == kNone) {
                 return finish();
             }
             out.resize(made);
             pendingStart += fromPending;
             AppendProtected(pending, text.substr(in + inputSkip, blockClose - (in + inputSkip)));
-            in = blockClose + 5;
+            in = blockClose + kNoCloseTag.size();
         }
         out.append(pending, pendingStart);
         pending.clear();
         pendingStart = 0;
 
-        open = FindNoCase(text, in, "[no]");
+        open = FindNoCase(text, in, kNoOpenTag);
         if (open == kNone) {
             return finish();
         }

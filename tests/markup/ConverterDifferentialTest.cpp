@@ -20,123 +20,19 @@ using Converter = std::function<std::string(const std::string&, const std::strin
 // Fragments that make the rules meet: tags and their near misses, pieces of
 // addresses and entities, line breaks in all their forms, whitespace, and
 // characters of several byte lengths.
-const std::vector<std::string> kMarkupFragments = {"[",
-                                                   "]",
-                                                   "[no]",
-                                                   "[/no]",
-                                                   "[NO]",
-                                                   "[/No]",
-                                                   "[no",
-                                                   "no]",
-                                                   "[n",
-                                                   "o]",
-                                                   "[url]",
-                                                   "[/url]",
-                                                   "[url=",
-                                                   "[URL=",
-                                                   "[email]",
-                                                   "[/email]",
-                                                   "[email=",
-                                                   "[img]",
-                                                   "[/img]",
-                                                   "[color=",
-                                                   "[/color]",
-                                                   "[size=",
-                                                   "[/size]",
-                                                   "[font=",
-                                                   "[/font]",
-                                                   "[b]",
-                                                   "[/b]",
-                                                   "[B]",
-                                                   "[i]",
-                                                   "[/i]",
-                                                   "[*]",
-                                                   "[hr]",
-                                                   "[list]",
-                                                   "[/list]",
-                                                   "[list=1]",
-                                                   "[table]",
-                                                   "[tab]",
-                                                   "[TAB]",
-                                                   " [tab]",
-                                                   "[tr]",
-                                                   "[/table]",
-                                                   "[code]",
-                                                   "[/code]",
-                                                   "[q]",
-                                                   "[/Q]",
-                                                   "[quote]",
-                                                   "[/quote]",
-                                                   "[#]",
-                                                   "[/#]",
-                                                   "[#",
-                                                   "#]",
-                                                   "[s]",
-                                                   "[/s]",
-                                                   "[c]",
-                                                   "[/center]",
-                                                   "[sub]",
-                                                   "[sup]",
-                                                   "&",
-                                                   "&",
-                                                   "amp;",
-                                                   "&amp;",
-                                                   "&lt;",
-                                                   "a",
-                                                   "m",
-                                                   "p",
-                                                   ";",
-                                                   "ftp://",
-                                                   "http://",
-                                                   "HTTP://",
-                                                   "hTtp://",
-                                                   "https://",
-                                                   "f",
-                                                   "ht",
-                                                   "tp",
-                                                   "://",
-                                                   ":",
-                                                   ")",
-                                                   "(",
-                                                   ":)",
-                                                   ":(",
-                                                   "\r\n",
-                                                   "\r\n",
-                                                   "\r",
-                                                   "\n",
-                                                   "\\n",
-                                                   "\\",
-                                                   "n",
-                                                   "N",
-                                                   " ",
-                                                   " ",
-                                                   "  ",
-                                                   "\t",
-                                                   "\f",
-                                                   "\v",
-                                                   "<",
-                                                   ">",
-                                                   "\"",
-                                                   "=",
-                                                   "#moderation mode",
-                                                   "#MODERATION mode",
-                                                   "$1",
-                                                   "$",
-                                                   "$2$3",
-                                                   "x",
-                                                   "y",
-                                                   "word",
-                                                   "Привет",
-                                                   "ж",
-                                                   "😀",
-                                                   "\u00A0",
-                                                   "ſ",
-                                                   "\u212A",
-                                                   "#",
-                                                   "/",
-                                                   "url",
-                                                   "email",
-                                                   "tab"};
+// clang-format off
+const std::vector<std::string> kMarkupFragments = {
+    "[", "]", "[no]", "[/no]", "[NO]", "[/No]", "[no", "no]", "[n", "o]", "[url]", "[/url]",
+    "[url=", "[URL=", "[email]", "[/email]", "[email=", "[img]", "[/img]", "[color=", "[/color]",
+    "[size=", "[/size]", "[font=", "[/font]", "[b]", "[/b]", "[B]", "[i]", "[/i]", "[*]", "[hr]",
+    "[list]", "[/list]", "[list=1]", "[table]", "[tab]", "[TAB]", " [tab]", "[tr]", "[/table]",
+    "[code]", "[/code]", "[q]", "[/Q]", "[quote]", "[/quote]", "[#]", "[/#]", "[#", "#]", "[s]",
+    "[/s]", "[c]", "[/center]", "[sub]", "[sup]", "&", "&", "amp;", "&amp;", "&lt;", "a", "m", "p",
+    ";", "ftp://", "http://", "HTTP://", "hTtp://", "https://", "f", "ht", "tp", "://", ":", ")",
+    "(", ":)", ":(", "\r\n", "\r\n", "\r", "\n", "\\n", "\\", "n", "N", " ", " ", "  ", "\t", "\f",
+    "\v", "<", ">", "\"", "=", "#moderation mode", "#MODERATION mode", "$1", "$", "$2$3", "x", "y",
+    "word", "Привет", "ж", "😀", "\u00A0", "ſ", "\u212A", "#", "/", "url", "email", "tab"};
+// clang-format on
 
 // Text for the [no] loop: a short text, then blocks put in at random places,
 // also inside tags and inside other blocks, so that removing one block makes
@@ -156,6 +52,29 @@ std::string NoBlockText(std::mt19937& random) {
             contents[std::uniform_int_distribution<std::size_t>(0, contents.size() - 1)(random)];
         const bool upper = std::bernoulli_distribution(0.2)(random);
         text.insert(at, (upper ? "[No]" : "[no]") + inside + (upper ? "[/NO]" : "[/no]"));
+    }
+    return text;
+}
+
+// Tags with what they enclose put in at random places, also inside each
+// other, so that pairs nest, values run across pairs and hidden text
+// swallows tags.
+std::string NestedText(std::mt19937& random) {
+    static const std::vector<std::pair<std::string, std::string>> enclosures = {
+        {"[url]", "[/url]"}, {"[email]", "[/email]"}, {"[img]", "[/img]"},   {"[url=", "]"},
+        {"[email=", "]"},    {"[color=", "]"},        {"[size=", "]"},       {"[#]", "[/#]"},
+        {"[no]", "[/no]"},   {"[b]", "[/b]"},         {"[quote]", "[/code]"}};
+    static const std::vector<std::string> contents = {
+        "", "x", ")", " ", "  ", "ftp://a", "[tab]", " [tab]", "\r\n", ":", "\\"};
+    const auto pick = [&random](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    std::string text = contents[pick(contents.size())];
+    for (int n = std::uniform_int_distribution<int>(1, 7)(random); n > 0; --n) {
+        const auto& [open, close] = enclosures[pick(enclosures.size())];
+        const std::size_t at = std::uniform_int_distribution<std::size_t>(0, text.size())(random);
+        const bool closed = std::bernoulli_distribution(0.85)(random);
+        text.insert(at, open + contents[pick(contents.size())] + (closed ? close : ""));
     }
     return text;
 }
@@ -215,9 +134,10 @@ void CompareWithReference(const Converter& converter, std::uint32_t seed, int it
     const std::vector<std::string> bases = {"http://img.test", "http://img.test",
                                             "x:(y[#]z\\n$1[/#]:)"};
     for (int i = 0; i < iterations; ++i) {
-        const int kind = i % 4;
+        const int kind = i % 5;
         const std::string text = kind == 0   ? NoBlockText(random)
                                  : kind == 1 ? RandomText(random, kValueFragments, 30)
+                                 : kind == 2 ? NestedText(random)
                                              : RandomText(random, kMarkupFragments, 40);
         const std::string& base = bases[static_cast<std::size_t>(i) % bases.size()];
         const std::string expected = ReferenceIb2Html(text, base);
