@@ -8,9 +8,9 @@ namespace ib2html {
 namespace {
 
 // Bytes at which one of steps 1 to 4 may act; everything else is copied.
-struct SpecialBytes {
+struct ActiveBytes {
     std::array<bool, 256> byte{};
-    explicit SpecialBytes(bool angleBrackets) {
+    explicit ActiveBytes(bool angleBrackets) {
         for (unsigned char c : {'&', '\r', ':'}) {
             byte[c] = true;
         }
@@ -18,8 +18,8 @@ struct SpecialBytes {
     }
 };
 
-const SpecialBytes kWithBrackets(true);
-const SpecialBytes kWithoutBrackets(false);
+const ActiveBytes kWithBrackets(true);
+const ActiveBytes kWithoutBrackets(false);
 
 class MessageEncoder {
 public:
@@ -27,14 +27,14 @@ public:
         : text_(text),
           out_(out),
           moderated_(HasModerationMarker(text)),
-          special_(moderated_ ? kWithoutBrackets : kWithBrackets) {}
+          active_(moderated_ ? kWithoutBrackets : kWithBrackets) {}
 
     void Run() {
         const std::size_t n = text_.size();
         std::size_t i = 0;
         while (i < n) {
             std::size_t j = i;
-            while (j < n && !special_.byte[static_cast<unsigned char>(text_[j])]) {
+            while (j < n && !active_.byte[static_cast<unsigned char>(text_[j])]) {
                 ++j;
             }
             out_.append(text_, i, j - i);
@@ -46,7 +46,7 @@ public:
     }
 
 private:
-    // Steps 1, 2 and 4 for the special byte at i; returns where to go on.
+    // Steps 1, 2 and 4 for the active byte at i; returns where to go on.
     std::size_t Escape(std::size_t i) {
         switch (text_[i]) {
             case '&':
@@ -121,7 +121,7 @@ private:
     std::string_view text_;
     std::string& out_;
     const bool moderated_;
-    const SpecialBytes& special_;
+    const ActiveBytes& active_;
     std::size_t ampersandGroupEnd_ = 0;  // characters before it are examined no more by step 1
 };
 

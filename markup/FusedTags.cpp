@@ -99,12 +99,12 @@ const TagTable& Tags() {
 }
 
 // Bytes at which rules 39 to 41 or the line-break rule may act.
-const std::array<bool, 256> kTextSpecial = [] {
-    std::array<bool, 256> special{};
+const std::array<bool, 256> kTextActive = [] {
+    std::array<bool, 256> active{};
     for (unsigned char c : {' ', '\t', '\n', '\r', '\f', ':', '\\'}) {
-        special[c] = true;
+        active[c] = true;
     }
-    return special;
+    return active;
 }();
 
 class TagScan {
@@ -318,7 +318,7 @@ private:
         std::size_t copied = i;
         while (i < to) {
             const auto c = static_cast<unsigned char>(p[i]);
-            if (!kTextSpecial[c] || i + 1 >= to) {
+            if (!kTextActive[c] || i + 1 >= to) {
                 ++i;
                 continue;
             }
