@@ -1,11 +1,11 @@
 #include <memory>
 
 #include <QMainWindow>
-#include <QPlainTextEdit>
 
 #include "app/AppError.h"
 #include "app/TApplication.h"
 #include "editor/Dm_Main.h"
+#include "editor/MessageBuffer.h"
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
     Guarded([&] {
         fmMain = std::make_unique<QMainWindow>();
         fmMain->setWindowTitle(QApplication::applicationDisplayName());
-        fmMain->setCentralWidget(new QPlainTextEdit(fmMain.get()));
+        auto* buffer = new TMessageBuffer(fmMain.get());
+        fmMain->setCentralWidget(buffer);
+        SetMessageBuffer(buffer);
         fmMain->resize(650, 500);
     });
 

@@ -52,6 +52,21 @@ public:
 
 signals:
     void Changed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    int ToOffset(int position) const;  // editor position -> offset in the CR LF text
+    int ToPosition(int offset) const;  // offset in the CR LF text -> editor position
+    bool PersistentSelection() const;
+    void ShowSelectionWithoutFocus();
+
+    std::function<bool()> persistentSelection_;
+    bool programEdit_ = false;  // a change made here raises Changed() itself
 };
 
 // The program-wide buffer reference, set by the main window when it is made.

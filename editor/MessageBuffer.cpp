@@ -1,0 +1,260 @@
+#include "editor/MessageBuffer.h"
+
+#include <algorithm>
+#include <climits>
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPalette>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "app/TextCodec.h"
+
+namespace {
+
+constexpr char16_t kParagraphBreak = u'\u2029';
+constexpr char16_t kLineSeparator = u'\u2028';
+
+QPointer<TMessageBuffer>& BufferReference() {
+    static QPointer<TMessageBuffer> buffer;
+    return buffer;
+}
+
+// The editor keeps one paragraph break (U+2029) between lines; the rest of the
+// program sees CR LF. Everything else is handed over unit for unit, so no
+// character the user wrote is changed on the way.
+QString CrLfText(const QString& editorText) {
+    const qsizetype breakCount = editorText.count(QChar(kParagraphBreak));
+    QString text(editorText.size() + breakCount, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (const QChar c : editorText) {
+        if (c.unicode() == kParagraphBreak) {
+            *out++ = u'\r';
+            *out++ = u'\n';
+        } else {
+            *out++ = c.unicode();
+        }
+    }
+    return text;
+}
+
+// Every line break (CR LF, CR, LF, U+2028, U+2029) as one paragraph break, the
+// form in which the editor keeps it. A line separator left inside a paragraph
+// would count as one unit where the rest of the program counts CR LF as two.
+QString EditorText(const QString& text) {
+    QString result = NormalizeLineBreaks(text);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    const char16_t* in = out;
+    const char16_t* end = in + result.size();
+    while (in != end) {
+        if (*in == u'\r') {
+            *out++ = kParagraphBreak;
+            in += 2;  // CR is always followed by LF here
+        } else {
+            *out++ = *in++;
+        }
+    }
+    result.truncate(out - reinterpret_cast<const char16_t*>(result.constData()));
+    return result;
+}
+
+}  // namespace
+
+TMessageBuffer::TMessageBuffer(QWidget* parent) : QPlainTextEdit(parent) {
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!programEdit_) {
+            emit Changed();
+        }
+    });
+    ShowSelectionWithoutFocus();
+}
+
+QString TMessageBuffer::Text() const {
+    return CrLfText(document()->toRawText());
+}
+
+QString TMessageBuffer::SelText() const {
+    return CrLfText(textCursor().selectedText());
+}
+
+int TMessageBuffer::SelStart() const {
+    return ToOffset(textCursor().selectionStart());
+}
+
+int TMessageBuffer::SelLength() const {
+    const QTextCursor cursor = textCursor();
+    return ToOffset(cursor.selectionEnd()) - ToOffset(cursor.selectionStart());
+}
+
+void TMessageBuffer::SetSelStart(int offset) {
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(ToPosition(offset));
+    setTextCursor(cursor);
+}
+
+void TMessageBuffer::SetSelLength(int count) {
+    const int start = SelStart();
+    const int end = int(std::min<qint64>(qint64(start) + std::max(count, 0), INT_MAX));
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(ToPosition(start));
+    cursor.setPosition(ToPosition(end), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void TMessageBuffer::SetText(const QString& text) {
+    const QString normalized = NormalizeLineBreaks(text);
+    if (normalized == Text()) {
+        return;
+    }
+    {
+        const QScopedValueRollback<bool> quiet(programEdit_, true);
+        setPlainText(normalized);
+        moveCursor(QTextCursor::Start);
+    }
+    emit Changed();
+}
+
+void TMessageBuffer::Clear() {
+    const QScopedValueRollback<bool> quiet(programEdit_, true);
+    clear();
+}
+
+void TMessageBuffer::RaiseChanged() {
+    emit Changed();
+}
+
+void TMessageBuffer::ReplaceSelection(const QString& text) {
+    const QString inserted = EditorText(text);
+    QTextCursor cursor = textCursor();
+    const bool changes = cursor.selectedText() != inserted;
+    {
+        const QScopedValueRollback<bool> quiet(programEdit_, true);
+        cursor.insertText(inserted);
+        setTextCursor(cursor);
+        // Program insertions are not undoable steps, and the steps before them
+        // no longer fit the text.
+        document()->clearUndoRedoStacks();
+    }
+    ensureCursorVisible();
+    if (changes) {
+        emit Changed();
+    }
+}
+
+void TMessageBuffer::WrapSelection(const QString& openTag, const QString& closeTag,
+                                   const QString& text, bool keep) {
+    const int kept = keep && PersistentSelection() ? SelLength() : 0;
+    const QString wrapped = text.isEmpty() ? SelText() : text;
+    ReplaceSelection(openTag + wrapped + closeTag);
+    SetSelStart(SelStart() - (int(NormalizeLineBreaks(closeTag).size()) + kept));
+    SetSelLength(kept);
+}
+
+void TMessageBuffer::SetPersistentSelectionSource(std::function<bool()> source) {
+    persistentSelection_ = std::move(source);
+}
+
+bool TMessageBuffer::PersistentSelection() const {
+    return !persistentSelection_ || persistentSelection_();
+}
+
+// Every line before the position's own adds one unit: its break is one
+// position in the editor and two (CR LF) outside.
+int TMessageBuffer::ToOffset(int position) const {
+    return position + document()->findBlock(position).blockNumber();
+}
+
+int TMessageBuffer::ToPosition(int offset) const {
+    const QTextDocument* doc = document();
+    if (offset <= 0) {
+        return 0;
+    }
+    // The last line that starts at or before the offset; line n starts at
+    // offset position + n.
+    int low = 0;
+    int high = doc->blockCount() - 1;
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (doc->findBlockByNumber(middle).position() + middle <= offset) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    const QTextBlock line = doc->findBlockByNumber(low);
+    const int column = offset - (line.position() + low);
+    // An offset between CR and LF, or past the end, falls to the line's end.
+    return line.position() + std::min(column, line.length() - 1);
+}
+
+void TMessageBuffer::keyPressEvent(QKeyEvent* event) {
+    // Shift+Enter would put a line separator inside the paragraph; the message
+    // knows only one kind of line break.
+    const bool shiftEnter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                            (event->modifiers() & Qt::ShiftModifier);
+    if (!shiftEnter) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                    event->text(), event->isAutoRepeat(), ushort(event->count()));
+    QPlainTextEdit::keyPressEvent(&plain);
+    event->setAccepted(plain.isAccepted());
+}
+
+void TMessageBuffer::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        ShowSelectionWithoutFocus();
+    }
+}
+
+// Qt's own copy turns no-break spaces into plain spaces and offers rich text;
+// the clipboard gets the selected characters exactly, as plain text.
+QMimeData* TMessageBuffer::createMimeDataFromSelection() const {
+    auto* mime = new QMimeData;
+    QString text = textCursor().selectedText();
+    text.replace(QChar(kParagraphBreak), QChar(u'\n'));
+    mime->setText(text);
+    return mime;
+}
+
+void TMessageBuffer::insertFromMimeData(const QMimeData* source) {
+    if (!source->hasText() || !source->text().contains(QChar(kLineSeparator))) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData plain;
+    plain.setText(EditorText(source->text()));
+    QPlainTextEdit::insertFromMimeData(&plain);
+}
+
+// Commands run from menus and toolbars act on the selection while the editor
+// does not have the focus, so the selection must not fade when it loses it.
+void TMessageBuffer::ShowSelectionWithoutFocus() {
+    QPalette colours = palette();
+    bool differs = false;
+    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText}) {
+        const QBrush& active = colours.brush(QPalette::Active, role);
+        if (colours.brush(QPalette::Inactive, role) != active) {
+            colours.setBrush(QPalette::Inactive, role, active);
+            differs = true;
+        }
+    }
+    if (differs) {
+        setPalette(colours);
+    }
+}
+
+TMessageBuffer* MessageBuffer() {
+    return BufferReference();
+}
+
+void SetMessageBuffer(TMessageBuffer* buffer) {
+    BufferReference() = buffer;
+}

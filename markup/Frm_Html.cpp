@@ -1,0 +1,241 @@
+#include "markup/Frm_Html.h"
+
+#include <exception>
+
+#include <QAbstractTextDocumentLayout>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTimer>
+
+#include "app/FileIo.h"
+#include "app/TextCodec.h"
+#include "app/U_Cmn_Files.h"
+#include "markup/HtmlResources.h"
+#include "ui_Frm_Html.h"
+
+namespace {
+
+QVariant DecodeStyleSheet(const QByteArray& bytes) {
+    return DecodeText(bytes);
+}
+
+QVariant DecodeImage(const QByteArray& bytes) {
+    QPixmap pixmap;
+    if (!pixmap.loadFromData(bytes)) {
+        return {};
+    }
+    return pixmap;
+}
+
+}  // namespace
+
+TFrmHtml::TFrmHtml(QWidget* parent)
+    : QFrame(parent),
+      ui_(std::make_unique<Ui::TFrmHtml>()),
+      baseFolder_(ProgramFolder()),
+      openLink_([](const QUrl& link) { QDesktopServices::openUrl(link); }),
+      pointerPos_([] { return QCursor::pos(); }) {
+    ui_->setupUi(this);
+    html_Viewer = ui_->html_Viewer;
+    html_Viewer->SetResourceHandler(
+        [this](int type, const QString& reference) { return EOnResource(type, reference); });
+    connect(html_Viewer, &QTextBrowser::highlighted, this, &TFrmHtml::EOnHotSpotCovered);
+    connect(html_Viewer, &QTextBrowser::anchorClicked, this, &TFrmHtml::EOnLinkClick);
+    html_Viewer->viewport()->installEventFilter(this);
+
+    tmr_Hint = new QTimer(this);
+    tmr_Hint->setObjectName(QStringLiteral("tmr_Hint"));
+    tmr_Hint->setInterval(kHintInterval);
+    connect(tmr_Hint, &QTimer::timeout, this, &TFrmHtml::EOnTimer);
+
+    TitleHintWindow = new QLabel(this, Qt::ToolTip);
+    TitleHintWindow->setObjectName(QStringLiteral("TitleHintWindow"));
+    TitleHintWindow->setTextFormat(Qt::PlainText);
+    TitleHintWindow->setWordWrap(true);
+    TitleHintWindow->setFrameStyle(QFrame::Box | QFrame::Plain);
+    TitleHintWindow->setMargin(2);
+    QPalette palette = TitleHintWindow->palette();
+    palette.setColor(QPalette::Window, kHintColor);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    TitleHintWindow->setPalette(palette);
+    TitleHintWindow->setAutoFillBackground(true);
+
+    // Like a frame aligned to its parent's client area: fill a parent that
+    // has no layout to place it.
+    if (parent != nullptr && parent->layout() == nullptr) {
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);
+    }
+}
+
+TFrmHtml::~TFrmHtml() = default;
+
+void TFrmHtml::LoadDocument(const QString& html) {
+    // The preview is reloaded after every keystroke; parsing and laying out an
+    // unchanged document again would only cost time and the scroll position.
+    if (loaded_ && html == document_) {
+        return;
+    }
+    document_ = html;
+    loaded_ = true;
+    // Replacing the document first empties it, which would hide the vertical
+    // scroll bar and show it again: two changes of the width, and the whole
+    // document laid out twice. Hold the bar as it is while loading; afterwards
+    // it shows or hides once if the new document needs that.
+    const Qt::ScrollBarPolicy policy = html_Viewer->verticalScrollBarPolicy();
+    html_Viewer->setVerticalScrollBarPolicy(
+        html_Viewer->verticalScrollBar()->isVisibleTo(html_Viewer) ? Qt::ScrollBarAlwaysOn
+                                                                   : Qt::ScrollBarAlwaysOff);
+    html_Viewer->setHtml(html);
+    html_Viewer->setVerticalScrollBarPolicy(policy);
+}
+
+int TFrmHtml::VerticalScrollPosition() const {
+    return html_Viewer->verticalScrollBar()->value();
+}
+
+void TFrmHtml::SetVerticalScrollPosition(int position) {
+    QScrollBar* bar = html_Viewer->verticalScrollBar();
+    const int wanted = qMax(0, position);
+    if (wanted > 0) {
+        // Qt lays a new document out lazily and sizes the scroll range from an
+        // estimate. Lay it out as far as the rows that will show, no further.
+        QAbstractTextDocumentLayout* layout = html_Viewer->document()->documentLayout();
+        const int viewHeight = html_Viewer->viewport()->height();
+        layout->hitTest(QPointF(0, wanted + viewHeight), Qt::FuzzyHit);
+        if (bar->maximum() < wanted) {
+            // The estimate falls short, or the document does: only its real
+            // height tells which.
+            const int height = layout->documentSize().toSize().height();
+            bar->setRange(0, qMax(0, height - viewHeight));
+        }
+    }
+    bar->setValue(wanted);
+}
+
+QVariant TFrmHtml::EOnResource(int type, const QString& reference) {
+    switch (type) {
+        case QTextDocument::StyleSheetResource:
+            return EOnStyle(reference);
+        case QTextDocument::ImageResource:
+            return EOnImage(reference);
+        default:
+            return {};
+    }
+}
+
+QVariant TFrmHtml::EOnStyle(const QString& reference) {
+    return ReadCached(StyleSheetFile(baseFolder_, reference), DecodeStyleSheet);
+}
+
+QVariant TFrmHtml::EOnImage(const QString& source) {
+    const QString path = ImageFile(baseFolder_, collections_, source);
+    return path.isEmpty() ? QVariant() : ReadCached(path, DecodeImage);
+}
+
+// Every load of the document asks for its style sheets and images again;
+// files that did not change are neither read nor decoded again.
+QVariant TFrmHtml::ReadCached(const QString& path, QVariant (*decode)(const QByteArray&)) {
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        fileCache_.remove(path);
+        return {};
+    }
+    const QDateTime modified = info.lastModified();
+    const qint64 size = info.size();
+    auto cached = fileCache_.constFind(path);
+    if (cached != fileCache_.constEnd() && cached->modified == modified && cached->size == size) {
+        return cached->content;
+    }
+    QVariant content;
+    try {
+        content = decode(ReadFileBytes(path));
+    } catch (const std::exception&) {
+        // An unreadable file is a missing one: the page goes without it.
+        fileCache_.remove(path);
+        return {};
+    }
+    fileCache_.insert(path, CachedFile{modified, size, content});
+    return content;
+}
+
+void TFrmHtml::EOnHotSpotCovered(const QUrl& link) {
+    html_Viewer->setToolTip(link.isEmpty() ? QString() : link.toString());
+}
+
+void TFrmHtml::EOnLinkClick(const QUrl& link) {
+    // A link within the page scrolls to its target; a web or mail address goes
+    // to the desktop; the preview keeps showing the message either way.
+    if (link.isRelative() && link.path().isEmpty() && link.hasFragment()) {
+        html_Viewer->scrollToAnchor(link.fragment());
+        return;
+    }
+    if (IsWebOrMailLink(link) && openLink_) {
+        openLink_(link);
+    }
+}
+
+void TFrmHtml::EOnHint(const QPoint& viewportPos) {
+    if (titleHint_.MouseMoved(html_Viewer->TitleAt(viewportPos)) == TTitleHint::Step::StartTimer) {
+        tmr_Hint->start();
+    }
+}
+
+void TFrmHtml::EOnTimer() {
+    const QPoint pointer = pointerPos_();
+    QWidget* view = html_Viewer->viewport();
+    const QPoint local = view->mapFromGlobal(pointer);
+    const bool inside = view->rect().contains(local);
+    const QString title = inside ? html_Viewer->TitleAt(local) : QString();
+    switch (titleHint_.Ticked(title, inside)) {
+        case TTitleHint::Step::Show:
+            ShowTitleHint(titleHint_.LastTitle(), pointer);
+            break;
+        case TTitleHint::Step::HideWindow:
+            TitleHintWindow->hide();
+            break;
+        case TTitleHint::Step::Stop:
+            HideTitleHint();
+            break;
+        case TTitleHint::Step::None:
+        case TTitleHint::Step::StartTimer:
+            break;
+    }
+}
+
+void TFrmHtml::HideTitleHint() {
+    tmr_Hint->stop();
+    TitleHintWindow->hide();
+    titleHint_.Stopped();
+}
+
+void TFrmHtml::ShowTitleHint(const QString& title, const QPoint& pointer) {
+    TitleHintWindow->setText(title);
+    const int chrome = 2 * (TitleHintWindow->frameWidth() + TitleHintWindow->margin());
+    const QRect text =
+        QFontMetrics(TitleHintWindow->font())
+            .boundingRect(QRect(0, 0, kHintMaxWidth - chrome, 1 << 20), Qt::TextWordWrap, title);
+    const int width = qMin(kHintMaxWidth, text.width() + chrome);
+    const int height = TitleHintWindow->heightForWidth(width);
+    TitleHintWindow->setGeometry(pointer.x(), pointer.y() + kHintBelowPointer, width,
+                                 height > 0 ? height : text.height() + chrome);
+    TitleHintWindow->show();
+}
+
+bool TFrmHtml::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == html_Viewer->viewport() && event->type() == QEvent::MouseMove) {
+        EOnHint(static_cast<QMouseEvent*>(event)->position().toPoint());
+    } else if (watched == parentWidget() && event->type() == QEvent::Resize &&
+               parentWidget()->layout() == nullptr) {
+        setGeometry(parentWidget()->rect());
+    }
+    return QFrame::eventFilter(watched, event);
+}

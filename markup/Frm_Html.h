@@ -1,0 +1,103 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QColor>
+#include <QDateTime>
+#include <QFrame>
+#include <QHash>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+
+#include "markup/HtmlViewer.h"
+#include "markup/TitleHint.h"
+
+class QLabel;
+class QTimer;
+
+namespace Ui {
+class TFrmHtml;
+}
+
+// The HTML view used as the live preview and as the smiles panel's page. It
+// serves the document's style sheets from the styles folder and its images
+// from the smile collections and the image cache, shows the address of the
+// link under the pointer as a tooltip and the title of the element under the
+// pointer in a hint of its own, and hands clicked links to the desktop.
+class TFrmHtml : public QFrame {
+    Q_OBJECT
+public:
+    using LinkOpener = std::function<void(const QUrl& link)>;
+    using PointerSource = std::function<QPoint()>;  // the pointer's screen position
+
+    static constexpr int kHintInterval = 200;  // ms between title hint ticks
+    static constexpr int kHintMaxWidth = 300;
+    static constexpr int kHintBelowPointer = 18;
+    static inline const QColor kHintColor{0xFF, 0xFF, 0xC0};
+
+    explicit TFrmHtml(QWidget* parent = nullptr);
+    ~TFrmHtml() override;
+
+    // The smile collections whose folders images are looked up in, in order.
+    void SetCollections(const QStringList& collections) { collections_ = collections; }
+    // What a click on a web or mail link does; the desktop's handler unless
+    // replaced.
+    void SetLinkOpener(LinkOpener opener) { openLink_ = std::move(opener); }
+    // Where the title hint reads the pointer; the real pointer unless replaced.
+    void SetPointerSource(PointerSource source) { pointerPos_ = std::move(source); }
+
+    // Shows html, read as a string with no base address. Loading the text
+    // that is already shown does nothing, so the view stays as it is; hence
+    // documents go to the view through here only.
+    void LoadDocument(const QString& html);
+
+    // The view's vertical scroll position in pixels; setting it keeps it
+    // within 0 and the document's height less the view's height.
+    int VerticalScrollPosition() const;
+    void SetVerticalScrollPosition(int position);
+
+    // The title hint: a tick of tmr_Hint, and stopping it.
+    void EOnTimer();
+    void HideTitleHint();
+    const TTitleHint& TitleHint() const { return titleHint_; }
+
+    THtmlViewer* html_Viewer = nullptr;
+    QTimer* tmr_Hint = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct CachedFile {
+        QDateTime modified;
+        qint64 size = -1;
+        QVariant content;
+    };
+
+    QVariant EOnResource(int type, const QString& reference);
+    QVariant EOnStyle(const QString& reference);
+    QVariant EOnImage(const QString& source);
+    void EOnHotSpotCovered(const QUrl& link);
+    void EOnHint(const QPoint& viewportPos);
+    void EOnLinkClick(const QUrl& link);
+
+    QVariant ReadCached(const QString& path, QVariant (*decode)(const QByteArray&));
+    void ShowTitleHint(const QString& title, const QPoint& pointer);
+
+    std::unique_ptr<Ui::TFrmHtml> ui_;
+    QLabel* TitleHintWindow = nullptr;
+    TTitleHint titleHint_;
+
+    QString baseFolder_;
+    QStringList collections_;
+    LinkOpener openLink_;
+    PointerSource pointerPos_;
+
+    QString document_;
+    bool loaded_ = false;
+    QHash<QString, CachedFile> fileCache_;
+};

@@ -1,0 +1,100 @@
+#include "markup/HtmlViewer.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QHelpEvent>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QToolTip>
+
+#include "markup/HtmlResources.h"
+
+namespace {
+
+// What a missing image shows. Handing back nothing would make Qt try the name
+// relative to the working folder and then draw its "broken file" icon.
+const QPixmap& NoImage() {
+    static const QPixmap pixmap = [] {
+        QPixmap p(1, 1);
+        p.fill(Qt::transparent);
+        return p;
+    }();
+    return pixmap;
+}
+
+// Handing back an invalid value would make Qt read the name relative to the
+// working folder; an empty value of the right kind means "no such resource".
+QVariant Missing(int type) {
+    if (type == QTextDocument::ImageResource) {
+        return NoImage();
+    }
+    if (type == QTextDocument::StyleSheetResource) {
+        return QString();
+    }
+    return QByteArray();
+}
+
+}  // namespace
+
+THtmlViewer::THtmlViewer(QWidget* parent) : QTextBrowser(parent) {
+    setFrameShape(QFrame::NoFrame);
+    // Links can be clicked; text cannot be selected.
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    // A click is handed to whoever listens to anchorClicked; the view itself
+    // never leaves its document, so it keeps no history either.
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setStyleHint(QFont::Serif);
+    // Kerning and ligatures cost a third of the layout time on every keystroke
+    // and add nothing to Latin and Cyrillic text; scripts that need shaping
+    // still get it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(font);
+}
+
+QVariant THtmlViewer::loadResource(int type, const QUrl& name) {
+    QVariant resource;
+    if (resourceHandler_) {
+        resource = resourceHandler_(type, SourceAsWritten(name));
+    }
+    return resource.isValid() ? resource : Missing(type);
+}
+
+QString THtmlViewer::TitleAt(const QPoint& viewportPos) const {
+    const int dx = isRightToLeft()
+                       ? horizontalScrollBar()->maximum() - horizontalScrollBar()->value()
+                       : horizontalScrollBar()->value();
+    const QPointF documentPos(viewportPos.x() + dx, viewportPos.y() + verticalScrollBar()->value());
+    const int position = document()->documentLayout()->hitTest(documentPos, Qt::ExactHit);
+    if (position < 0) {
+        return {};
+    }
+    const QTextBlock block = document()->findBlock(position);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.contains(position)) {
+            return fragment.charFormat().toolTip();
+        }
+    }
+    return {};
+}
+
+bool THtmlViewer::event(QEvent* event) {
+    // The text edit would show the title under the pointer as a tooltip of its
+    // own; titles are the title hint's business, so only the link address set
+    // as this view's tooltip is shown here.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (toolTip().isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(help->globalPos(), toolTip(), this);
+        }
+        return true;
+    }
+    return QTextBrowser::event(event);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+
+#include <QPoint>
+#include <QString>
+#include <QTextBrowser>
+#include <QVariant>
+
+// The HTML view of the preview frame: shows a document loaded from a string,
+// lets links be clicked but no text be selected, and never reads a resource
+// by itself. Every style sheet and image the document refers to is asked of
+// ResourceRequest with the reference as the document wrote it; what that
+// does not supply stays missing, silently.
+class THtmlViewer : public QTextBrowser {
+    Q_OBJECT
+public:
+    // (type, reference) -> the resource: the style sheet's text for
+    // QTextDocument::StyleSheetResource, a QPixmap or QImage for
+    // QTextDocument::ImageResource; an invalid QVariant when there is none.
+    using ResourceHandler = std::function<QVariant(int type, const QString& reference)>;
+
+    explicit THtmlViewer(QWidget* parent = nullptr);
+
+    void SetResourceHandler(ResourceHandler handler) { resourceHandler_ = std::move(handler); }
+
+    // The title text of the element at a point of the viewport; empty where
+    // there is none.
+    QString TitleAt(const QPoint& viewportPos) const;
+
+    QVariant loadResource(int type, const QUrl& name) override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    ResourceHandler resourceHandler_;
+};

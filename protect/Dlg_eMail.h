@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QString>
+
+#include "protect/ProtectionDialog.h"
+
+class QKeyEvent;
+
+namespace Ui {
+class TDlgEMail;
+}
+
+// The e-mail protection dialog: an address becomes message text that does not
+// write it plainly (an image drawn by the forum, or a spaced at-sign). Enter
+// acts as the Ok button wherever the focus is. Its check boxes keep their
+// states in the section "DlgEMail".
+class TDlgEMail : public TProtectionDialog {
+    Q_OBJECT
+public:
+    static inline const QString kSection = QStringLiteral("DlgEMail");
+
+    explicit TDlgEMail(TPropStorMan& store, QWidget* parent = nullptr);
+    ~TDlgEMail() override;
+
+    // The text made by the last OK; empty before.
+    const QString& EMailResult() const { return eMailResult_; }
+
+private:
+    // The OK button's handler: makes EMailResult, then closes with OK.
+    void ProcessEMail();
+    // Sees every key press before the focused control.
+    void FormKeyDown(QKeyEvent* event);
+
+    std::unique_ptr<Ui::TDlgEMail> ui_;
+    QString eMailResult_;
+};
+
+// The eMail AntiSpam command's dialog: created for this one use, shown
+// modally over parent (may be null), with its check boxes read from and saved
+// to store. Returns EMailResult when closed with OK (the Ok button or Enter),
+// nothing when closed with Cancel, Escape or the window's close button.
+std::optional<QString> ExecuteDlgEMail(TPropStorMan& store, QWidget* parent);

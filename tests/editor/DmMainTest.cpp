@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "editor/Dm_Main.h"
+#include "tests/support/TestSupport.h"
+
+TEST(DmMainCreation, NamesTheSettingsFileLoadsTheCatalogueAndListsCollections) {
+    ErrorRecorder recorder;
+    TempProgramFolder folder;
+    folder.Write(QStringLiteral("tags/Korvane.ini"), "[ACTIONS]\nact_Fmt_Bold=b\n");
+    folder.MakeFolder(QStringLiteral("smiles/Forum"));
+    folder.MakeFolder(QStringLiteral("smiles/.svn"));
+    folder.Write(QStringLiteral("smiles/Forum.csv"), "x");
+
+    TDmMain dm;
+    EXPECT_EQ(DmMain(), &dm);
+    EXPECT_EQ(dm.PropStorMan.FileName(), folder.File(QStringLiteral("quillora.ini")));
+    EXPECT_EQ(dm.str_Tags.TagForCommand(QStringLiteral("act_Fmt_Bold")), QStringLiteral("b"));
+    EXPECT_EQ(dm.str_Collections, QStringList{QStringLiteral("Forum")});
+    EXPECT_TRUE(dm.str_Smiles.IsEmpty());
+    EXPECT_TRUE(recorder.Errors().isEmpty());
+}
+
+TEST(DmMainCreation, MissingCatalogueAndSmilesFolderGiveEmptyListsSilently) {
+    ErrorRecorder recorder;
+    TempProgramFolder folder;
+    TDmMain dm;
+    EXPECT_TRUE(dm.str_Tags.Actions().IsEmpty());
+    EXPECT_TRUE(dm.str_Collections.isEmpty());
+    EXPECT_TRUE(recorder.Errors().isEmpty());
+}
