@@ -1,0 +1,137 @@
+#include <array>
+
+#include "markup/Ib2HtmlStages.h"
+#include "markup/MarkupText.h"
+
+namespace ib2html {
+
+namespace {
+
+// Bytes at which one of steps 1 to 4 may act; everything else is copied.
+struct ActiveBytes {
+    std::array<bool, 256> byte{};
+    explicit ActiveBytes(bool angleBrackets) {
+        for (unsigned char c : {'&', '\r', ':'}) {
+            byte[c] = true;
+        }
+        byte['<'] = byte['>'] = angleBrackets;
+    }
+};
+
+const ActiveBytes kWithBrackets(true);
+const ActiveBytes kWithoutBrackets(false);
+
+class MessageEncoder {
+public:
+    MessageEncoder(std::string_view text, std::string& out)
+        : text_(text),
+          out_(out),
+          moderated_(HasModerationMarker(text)),
+          active_(moderated_ ? kWithoutBrackets : kWithBrackets) {}
+
+    void Run() {
+        const std::size_t n = text_.size();
+        std::size_t i = 0;
+        while (i < n) {
+            std::size_t j = i;
+            while (j < n && !active_.byte[static_cast<unsigned char>(text_[j])]) {
+                ++j;
+            }
+            out_.append(text_, i, j - i);
+            if (j == n) {
+                break;
+            }
+            i = text_[j] == ':' ? Colon(j) : Escape(j);
+        }
+    }
+
+private:
+    // Steps 1, 2 and 4 for the active byte at i; returns where to go on.
+    std::size_t Escape(std::size_t i) {
+        switch (text_[i]) {
+            case '&':
+                if (i >= ampersandGroupEnd_) {
+                    const std::size_t group = AmpersandGroupLength(text_, i);
+                    if (group != 0) {
+                        // Its four characters are not examined by step 1.
+                        ampersandGroupEnd_ = i + 1 + group;
+                        out_.append("&amp;");
+                        return i + 1;
+                    }
+                }
+                out_ += '&';
+                return i + 1;
+            case '<':
+                out_.append("&lt;");
+                return i + 1;
+            case '>':
+                out_.append("&gt;");
+                return i + 1;
+            case '\r':
+                if (i + 1 < text_.size() && text_[i + 1] == '\n') {
+                    out_.append("\\n");
+                    return i + 2;
+                }
+                out_ += '\r';
+                return i + 1;
+            default:
+                out_ += text_[i];
+                return i + 1;
+        }
+    }
+
+    // Step 3 at a colon. The scheme before it has been copied unchanged (it
+    // is letters only), so the output byte in front of it is the last byte
+    // of the character that steps 1 and 2 left before the address: ";" for an
+    // escaped bracket or an ampersand that took the scheme as its group, "n"
+    // for a line break, a continuation byte for a character beyond ASCII.
+    std::size_t Colon(std::size_t colon) {
+        const std::size_t start = AddressStartAt(text_, colon);
+        if (start == kNone) {
+            out_ += ':';
+            return colon + 1;
+        }
+        const std::size_t outStart = out_.size() - (colon - start);
+        if (outStart > 0 && BlocksAutoLink(out_[outStart - 1])) {
+            out_ += ':';
+            return colon + 1;
+        }
+        const std::size_t end = AddressEnd(text_, colon + 3);
+        out_.resize(outStart);
+        out_.append("<a target=_blank href=\"");
+        const std::size_t addressStart = out_.size();
+        for (std::size_t i = start; i < end;) {
+            const char c = text_[i];
+            if (c == '&' || (!moderated_ && (c == '<' || c == '>'))) {
+                i = Escape(i);
+            } else {
+                out_ += c;
+                ++i;
+            }
+        }
+        const std::size_t addressLength = out_.size() - addressStart;
+        out_.append("\">");
+        // Reserved first, so that the copy reads from a buffer that stays put.
+        out_.reserve(out_.size() + addressLength + 4);
+        out_.append(out_.data() + addressStart, addressLength);
+        out_.append("</a>");
+        return end;
+    }
+
+    std::string_view text_;
+    std::string& out_;
+    const bool moderated_;
+    const ActiveBytes& active_;
+    std::size_t ampersandGroupEnd_ = 0;  // characters before it are examined no more by step 1
+};
+
+}  // namespace
+
+std::string EncodeMessage(std::string_view message) {
+    std::string out;
+    out.reserve(message.size() + message.size() / 8 + 64);
+    MessageEncoder(message, out).Run();
+    return out;
+}
+
+}  // namespace ib2html

@@ -1,0 +1,371 @@
+#include "markup/FusedTags.h"
+
+#include <array>
+#include <vector>
+
+#include "markup/Ib2HtmlStages.h"
+#include "markup/MarkupText.h"
+#include "markup/TagRules.h"
+
+namespace ib2html {
+
+namespace {
+
+enum class TagKind {
+    kText,     // no rule starts here
+    kSimple,   // rules 1 to 21, 24, 25: HTML where it stands
+    kCell,     // rules 22 and 23
+    kLate,     // rules 31, 33, 36 to 38: HTML where it stands, but after the pairs
+    kPair,     // rules 26 to 28
+    kValue,    // rules 29, 30, 32, 34, 35
+    kHidden,   // the opening of rule 42
+    kNoBlock,  // an opening [no]
+};
+
+struct TagEntry {
+    std::string_view tag;  // lower case
+    TagKind kind;
+    std::string_view html;
+    const PairTag* pair = nullptr;
+    const ValueTag* value = nullptr;
+};
+
+struct Tag {
+    TagKind kind = TagKind::kText;
+    const TagEntry* entry = nullptr;
+};
+
+unsigned char Lower(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c | 0x20) : c;
+}
+
+// Every tag that the scan decides on, filed under its character after "[".
+class TagTable {
+public:
+    TagTable() {
+        for (const LiteralTag& t : kSimpleTags) {
+            Add({t.tag, TagKind::kSimple, t.html});
+        }
+        Add({kCellTag, TagKind::kCell, kCell});
+        Add({kRowTag.tag, TagKind::kSimple, kRowTag.html});
+        Add({kTableCloseTag.tag, TagKind::kSimple, kTableCloseTag.html});
+        for (const PairTag& p : kPairTags) {
+            Add({p.open, TagKind::kPair, {}, &p});
+        }
+        for (const ValueTag* v :
+             {&kUrlValue, &kEmailValue, &kColorValue, &kSizeValue, &kFontValue}) {
+            Add({v->open, TagKind::kValue, {}, nullptr, v});
+        }
+        for (std::string_view t : kLinkCloseTags) {
+            Add({t, TagKind::kLate, "</a>"});
+        }
+        for (std::string_view t : kFontCloseTags) {
+            Add({t, TagKind::kLate, "</font>"});
+        }
+        Add({kCodeTag, TagKind::kLate, kCodeOpen});
+        for (std::string_view t : kQuoteOpenTags) {
+            Add({t, TagKind::kLate, kQuoteOpen});
+        }
+        for (std::string_view t : kBoxCloseTags) {
+            Add({t, TagKind::kLate, kBoxClose});
+        }
+        Add({kHiddenOpenTag, TagKind::kHidden, {}});
+        Add({kNoOpenTag, TagKind::kNoBlock, {}});
+    }
+
+    // What the "[" at pos begins. No tag is the beginning of another, so the
+    // first one that matches is the only one.
+    Tag At(std::string_view text, std::size_t pos) const {
+        if (pos + 2 >= text.size()) {
+            return {};
+        }
+        for (const TagEntry& e : byChar_[Lower(static_cast<unsigned char>(text[pos + 1]))]) {
+            if (MatchesAt(text, pos, e.tag)) {
+                return {e.kind, &e};
+            }
+        }
+        return {};
+    }
+
+private:
+    void Add(const TagEntry& e) { byChar_[static_cast<unsigned char>(e.tag[1])].push_back(e); }
+
+    std::array<std::vector<TagEntry>, 256> byChar_;
+};
+
+const TagTable& Tags() {
+    static const TagTable table;
+    return table;
+}
+
+// Bytes at which rules 39 to 41 or the line-break rule may act.
+const std::array<bool, 256> kTextActive = [] {
+    std::array<bool, 256> active{};
+    for (unsigned char c : {' ', '\t', '\n', '\r', '\f', ':', '\\'}) {
+        active[c] = true;
+    }
+    return active;
+}();
+
+class TagScan {
+public:
+    TagScan(std::string_view text, std::string_view imageServerBase, bool noBlocksDone,
+            std::string& out)
+        : text_(text), out_(out), noBlocksDone_(noBlocksDone) {
+        // Rule 41 runs over rule 40's HTML, and step 7 over both; neither can
+        // reach across their edges ("<" first, ">" last).
+        const std::string base(imageServerBase);
+        sadHtml_ = DecodeLineBreaks("<img src=" + base + "/s/sad.gif>");
+        smileHtml_ = "<img src=" + base + "/s/smile.gif>";
+        for (std::size_t at = smileHtml_.find(":("); at != std::string::npos;
+             at = smileHtml_.find(":(", at + sadHtml_.size())) {
+            smileHtml_.replace(at, 2, sadHtml_);
+        }
+        smileHtml_ = DecodeLineBreaks(smileHtml_);
+        hidden_ = imageServerBase.find(kHiddenOpenTag) != std::string_view::npos;
+    }
+
+    TagScanResult Run() {
+        out_.reserve(text_.size() + text_.size() / 4 + 256);
+        const TagScanOutcome outcome = Scan();
+        return {outcome, hidden_};
+    }
+
+private:
+    TagScanOutcome Scan() {
+        std::size_t pending = 0;  // text from here on is not yet written
+        std::size_t at = FindByte(text_, 0, '[');
+        while (at != kNone) {
+            const Tag tag = Tags().At(text_, at);
+            std::size_t next = at + 1;  // where the text goes on after this "["
+            switch (tag.kind) {
+                case TagKind::kSimple:
+                case TagKind::kLate:
+                    WriteText(pending, at);
+                    out_.append(tag.entry->html);
+                    pending = next = at + tag.entry->tag.size();
+                    break;
+                case TagKind::kCell:
+                    pending = next = WriteCell(pending, at);
+                    break;
+                case TagKind::kPair: {
+                    const std::size_t end = WritePair(pending, at, *tag.entry->pair);
+                    if (end == kNone) {
+                        return TagScanOutcome::kInteracts;
+                    }
+                    if (end != at) {
+                        pending = next = end;
+                    }
+                    break;
+                }
+                case TagKind::kValue: {
+                    const std::size_t end = WriteValue(pending, at, *tag.entry->value);
+                    if (end == kNone) {
+                        return TagScanOutcome::kInteracts;
+                    }
+                    if (end != at) {
+                        pending = next = end;
+                    }
+                    break;
+                }
+                case TagKind::kHidden:
+                    hidden_ = true;
+                    break;
+                case TagKind::kNoBlock:
+                    if (!noBlocksDone_ && HasNoBlockClose(at + kNoOpenTag.size())) {
+                        return TagScanOutcome::kNeedsNoBlocks;
+                    }
+                    break;
+                case TagKind::kText:
+                    break;
+            }
+            at = FindByte(text_, next, '[');
+        }
+        WriteText(pending, text_.size());
+        return TagScanOutcome::kConverted;
+    }
+
+    // Rules 22 and 23 for the [tab] at at: a space in front of it goes with
+    // it when the text holds an empty cell anywhere.
+    std::size_t WriteCell(std::size_t pending, std::size_t at) {
+        if (at > pending && text_[at - 1] == ' ' && HasEmptyCell(at)) {
+            WriteText(pending, at - 1);
+            out_.append(kEmptyCell);
+        } else {
+            WriteText(pending, at);
+            out_.append(kCell);
+        }
+        return at + kCellTag.size();
+    }
+
+    // The text between a pair's tags, simple tags converted (it holds no
+    // other "[").
+    void WriteInner(std::size_t from, std::size_t to) {
+        std::size_t pending = from;
+        for (std::size_t at = FindByte(text_, from, '['); at != kNone && at < to;) {
+            const Tag tag = Tags().At(text_, at);
+            if (tag.kind == TagKind::kCell) {
+                pending = WriteCell(pending, at);
+            } else {
+                WriteText(pending, at);
+                out_.append(tag.entry->html);
+                pending = at + tag.entry->tag.size();
+            }
+            at = FindByte(text_, pending, '[');
+        }
+        WriteText(pending, to);
+    }
+
+    static bool IsSimple(TagKind kind) {
+        return kind == TagKind::kSimple || kind == TagKind::kCell;
+    }
+
+    // Rules 26 to 28 for the opening tag at at. Returns where the text goes on
+    // after the pair, at itself when it is no pair, kNone when an earlier
+    // kind of pair stands in the way.
+    std::size_t WritePair(std::size_t pending, std::size_t at, const PairTag& rule) {
+        const std::size_t from = at + rule.open.size();
+        std::size_t next = FindByte(text_, from, '[');
+        Tag tag;
+        while (next != kNone && IsSimple((tag = Tags().At(text_, next)).kind)) {
+            next = FindByte(text_, next + tag.entry->tag.size(), '[');
+        }
+        if (next == kNone) {
+            return at;
+        }
+        if (next == from || !MatchesAt(text_, next, rule.close)) {
+            // An earlier kind of pair could still be converted and take its
+            // "[" out of the way before this rule runs.
+            if (tag.kind == TagKind::kPair && tag.entry->pair < &rule) {
+                return kNone;
+            }
+            return at;
+        }
+        WriteText(pending, at);
+        out_.append(rule.before);
+        WriteInner(from, next);
+        if (rule.twice) {
+            out_.append(rule.middle);
+            WriteInner(from, next);
+        }
+        out_.append(rule.after);
+        return next + rule.close.size();
+    }
+
+    // Rules 29, 30, 32, 34 and 35 for the opening tag at at. Returns where the
+    // text goes on after the tag, at itself when it converts nothing, kNone
+    // when the value holds a "[".
+    std::size_t WriteValue(std::size_t pending, std::size_t at, const ValueTag& rule) {
+        const std::size_t from = at + rule.open.size();
+        if (nextClose_ != kNone && nextClose_ < from) {
+            nextClose_ = FindByte(text_, from, ']');
+        }
+        if (nextClose_ == kNone || nextClose_ == from) {
+            return at;
+        }
+        if (std::memchr(text_.data() + from, '[', nextClose_ - from) != nullptr) {
+            return kNone;
+        }
+        WriteText(pending, at);
+        out_.append(rule.before);
+        WriteText(from, nextClose_);
+        out_.append(rule.after);
+        return nextClose_ + 1;
+    }
+
+    bool HasEmptyCell(std::size_t at) {
+        if (emptyCell_ == kUnknown) {
+            const bool here = at >= 6 && MatchesAt(text_, at - 6, kEmptyCellTags);
+            emptyCell_ = here || FindNoCase(text_, 0, kEmptyCellTags) != kNone ? kYes : kNo;
+        }
+        return emptyCell_ == kYes;
+    }
+
+    bool HasNoBlockClose(std::size_t from) {
+        if (noBlockClose_ != kNone && noBlockClose_ < from) {
+            noBlockClose_ = FindNoCase(text_, from, kNoCloseTag);
+        }
+        return noBlockClose_ != kNone;
+    }
+
+    // Text that no tag rule changes, through rules 39 to 41 and step 7. The
+    // byte written last stands for the character before the text: HTML of
+    // a rule ends in ">", "\"" or, for "mailto:", in a colon that a ")" after
+    // it makes a smile of.
+    void WriteText(std::size_t from, std::size_t to) {
+        if (from >= to) {
+            return;
+        }
+        std::size_t i = from;
+        if (!out_.empty()) {
+            const auto last = static_cast<unsigned char>(out_.back());
+            const char first = text_[from];
+            if (IsSpace(last) && IsSpace(static_cast<unsigned char>(first))) {
+                out_.back() = kSpacePair[0];
+                out_.append(kSpacePair.substr(1));
+                ++i;
+            } else if (last == ':' && (first == ')' || first == '(')) {
+                out_.pop_back();
+                out_.append(first == ')' ? smileHtml_ : sadHtml_);
+                ++i;
+            } else if (last == '\\' && first == 'n') {
+                out_.back() = '<';
+                out_.append("br>");
+                ++i;
+            }
+        }
+        const char* const p = text_.data();
+        std::size_t copied = i;
+        while (i < to) {
+            const auto c = static_cast<unsigned char>(p[i]);
+            if (!kTextActive[c] || i + 1 >= to) {
+                ++i;
+                continue;
+            }
+            const char after = p[i + 1];
+            std::string_view html;
+            if (IsSpace(c)) {
+                if (IsSpace(static_cast<unsigned char>(after))) {
+                    html = kSpacePair;
+                }
+            } else if (c == ':') {
+                if (after == ')') {
+                    html = smileHtml_;
+                } else if (after == '(') {
+                    html = sadHtml_;
+                }
+            } else if (after == 'n') {
+                html = "<br>";
+            }
+            if (html.empty()) {
+                ++i;
+                continue;
+            }
+            out_.append(p + copied, i - copied).append(html);
+            i += 2;
+            copied = i;
+        }
+        out_.append(p + copied, to - copied);
+    }
+
+    enum Tristate { kUnknown, kYes, kNo };
+
+    std::string_view text_;
+    std::string& out_;
+    const bool noBlocksDone_;
+    std::string smileHtml_;
+    std::string sadHtml_;
+    bool hidden_ = false;
+    Tristate emptyCell_ = kUnknown;
+    std::size_t nextClose_ = 0;     // the next "]" from where it was last looked for
+    std::size_t noBlockClose_ = 0;  // the same for "[/no]"
+};
+
+}  // namespace
+
+TagScanResult ScanTags(std::string_view text, std::string_view imageServerBase, bool noBlocksDone,
+                       std::string& out) {
+    return TagScan(text, imageServerBase, noBlocksDone, out).Run();
+}
+
+}  // namespace ib2html

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include "app/NameValueList.h"
+
+// The preview template and the browser preview file, relative to the program
+// folder.
+inline const QString kPreviewTemplateFile = QStringLiteral("preview/Korvane.html");
+inline const QString kBrowserPreviewFile = QStringLiteral("Preview.html");
+
+// The text's lines, split at CR LF, at a lone CR and at a lone LF, each
+// followed by CR LF. A break at the very end makes no empty last line, so the
+// result ends in CR LF unless it is empty.
+QString WithCrLfLines(const QString& text);
+
+// Every ":name:" of the smile map replaced by its value, entry by entry in
+// list order, letter case ignored; each entry works on the result of the
+// one before.
+QString ReplaceSmileCodes(const QString& message, const TNameValueList& smiles);
+
+// The preview document: the template at templatePath, read afresh (byte-order
+// mark, else UTF-8 when valid, else Windows-1251) with its lines ending in
+// CR LF, and the first "$$$" in it replaced by the message converted with
+// Ib2Html after its smile codes were replaced. Every character of the message
+// is kept. A template without "$$$" is the document alone. Raises
+// "Cannot open file ..." when the template cannot be read.
+QString BuildPreviewDocument(const QString& templatePath, const QString& message,
+                             const TNameValueList& smiles, const QString& imageServerBase);
+
+// Writes the browser preview file: FF FE, then the document in UTF-16LE with
+// every line (the last one too) ending in CR LF; the file is replaced
+// atomically. Raises "Cannot create file ..." when it cannot be written, and
+// the previous file stays as it was.
+void WriteBrowserPreview(const QString& path, const QString& document);

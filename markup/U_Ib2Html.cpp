@@ -1,0 +1,38 @@
+#include "markup/U_Ib2Html.h"
+
+#include "markup/FusedTags.h"
+#include "markup/Ib2HtmlStages.h"
+
+namespace {
+
+std::string Finish(const ib2html::TagScanResult& scan, std::string html) {
+    if (scan.mayHoldHiddenText) {
+        return ib2html::DecodeLineBreaks(ib2html::RemoveHiddenText(html));
+    }
+    return html;
+}
+
+}  // namespace
+
+// Steps 1 to 4 in one pass, the tag rules and line breaks in a second; the
+// [no] loop and the rule-by-rule passes only for texts that need them.
+std::string Ib2Html(std::string_view message, std::string_view imageServerBase) {
+    using namespace ib2html;
+    const std::string encoded = EncodeMessage(message);
+    std::string html;
+    TagScanResult scan = ScanTags(encoded, imageServerBase, false, html);
+    if (scan.outcome == TagScanOutcome::kConverted) {
+        return Finish(scan, std::move(html));
+    }
+    // A [no] block to protect, or tags that interact; the scan may have
+    // stopped at the latter before it came to a [no] block.
+    const std::string protectedText = ProtectNoBlocks(encoded);
+    if (scan.outcome == TagScanOutcome::kNeedsNoBlocks) {
+        html.clear();
+        scan = ScanTags(protectedText, imageServerBase, true, html);
+        if (scan.outcome == TagScanOutcome::kConverted) {
+            return Finish(scan, std::move(html));
+        }
+    }
+    return DecodeLineBreaks(ConvertTags(protectedText, imageServerBase));
+}

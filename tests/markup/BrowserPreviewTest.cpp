@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QObject>
+#include <QUrl>
+
+#include "app/AppError.h"
+#include "app/TextCodec.h"
+#include "markup/BrowserPreview.h"
+#include "markup/PreviewDocument.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+QByteArray Utf16Le(const QString& text) {
+    return EncodeUtf16LeWithBom(text).mid(2);
+}
+
+TEST(WriteBrowserPreview, MarkThenUtf16LeLinesEachEndingInCrLf) {
+    TempProgramFolder folder;
+    const QString path = folder.File(kBrowserPreviewFile);
+    WriteBrowserPreview(path, QStringLiteral("<p>Ж 😀</p>\n<p>b</p>\r<p>c</p>"));
+    EXPECT_EQ(folder.Read(kBrowserPreviewFile),
+              QByteArray("\xFF\xFE", 2) +
+                  Utf16Le(QStringLiteral("<p>Ж 😀</p>\r\n<p>b</p>\r\n<p>c</p>\r\n")));
+
+    // Written again, the file holds only the new document.
+    WriteBrowserPreview(path, QStringLiteral("x\r\n"));
+    EXPECT_EQ(folder.Read(kBrowserPreviewFile), QByteArray("\xFF\xFE", 2) + Utf16Le("x\r\n"));
+}
+
+TEST(WriteBrowserPreview, FailedWriteRaisesCannotCreateFileAndKeepsTheOldFile) {
+    TempProgramFolder folder;
+    const QString path = folder.File(kBrowserPreviewFile);
+    WriteBrowserPreview(path, "old");
+    const QByteArray old = folder.Read(kBrowserPreviewFile);
+    try {
+        ScopedFileSizeLimit full(64);
+        WriteBrowserPreview(path, QString(1000, u'x'));
+        FAIL() << "no error raised";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.Text().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)))
+            << e.Text().toStdString();
+    }
+    EXPECT_EQ(folder.Read(kBrowserPreviewFile), old);
+}
+
+// Stands in for the desktop's handler of file addresses.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler("file", this, "Open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler("file"); }
+    QList<QUrl> urls;
+
+public slots:
+    void Open(const QUrl& url) { urls.append(url); }
+};
+
+TEST(ShowInBrowser, WritesPreviewHtmlInTheProgramFolderThenOpensIt) {
+    TempProgramFolder folder;
+    OpenedUrls opened;
+    ShowInBrowser(folder.Path(), "<html>\n</html>");
+    EXPECT_EQ(folder.Read("Preview.html"),
+              QByteArray("\xFF\xFE", 2) + Utf16Le("<html>\r\n</html>\r\n"));
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(folder.File("Preview.html")));
+}
+
+TEST(ShowInBrowser, OpensNothingWhenTheFileCannotBeWritten) {
+    TempProgramFolder folder;
+    OpenedUrls opened;
+    const QString missingFolder = folder.File("no such folder/");
+    try {
+        ShowInBrowser(missingFolder, "<html></html>");
+        FAIL() << "no error raised";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.Text().startsWith(
+            QStringLiteral("Cannot create file \"%1Preview.html\". ").arg(missingFolder)))
+            << e.Text().toStdString();
+    }
+    EXPECT_TRUE(opened.urls.isEmpty());
+}
+
+}  // namespace
+
+#include "BrowserPreviewTest.moc"

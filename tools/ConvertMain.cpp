@@ -1,0 +1,124 @@
+// quillora-convert: converts a message file to the HTML the forum shows for it,
+// with the editor's own reading, line-break handling and converter.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include <QByteArray>
+#include <QString>
+
+#include "app/Addresses.h"
+#include "app/AppError.h"
+#include "app/TextCodec.h"
+#include "app/U_Cmn_Files.h"
+#include "app/Version.h"
+#include "editor/MessageFile.h"
+#include "markup/PreviewDocument.h"
+#include "markup/U_Ib2Html.h"
+
+namespace {
+
+constexpr const char* kName = "quillora-convert";
+constexpr int kFailure = 1;
+constexpr int kUsageError = 2;
+
+const char* const kUsage =
+    "Usage: quillora-convert [--document] [FILE]\n"
+    "Converts a " QUILLORA_PRODUCT_NAME
+    " message from the forum's markup to HTML and writes it\n"
+    "to standard output in UTF-8.\n"
+    "\n"
+    "FILE is read the way the editor opens a message file (byte-order mark, else\n"
+    "UTF-8, else Windows-1251); without FILE, or with \"-\", standard input is read.\n"
+    "\n"
+    "  --document  write the whole preview document: the preview template of the\n"
+    "              program folder with the converted message in it\n"
+    "  --help      show this help and exit\n"
+    "  --version   show the version and exit\n";
+
+void Complain(const QString& text) {
+    std::fprintf(stderr, "%s: %s\n", kName, text.toLocal8Bit().constData());
+}
+
+QByteArray ReadStandardInput() {
+    QByteArray bytes;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+        bytes.append(buffer, qsizetype(got));
+    }
+    if (std::ferror(stdin)) {
+        throw AppError(QStringLiteral("cannot read standard input"));
+    }
+    return bytes;
+}
+
+bool WriteStandardOutput(const QByteArray& bytes) {
+    return std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) ==
+               std::size_t(bytes.size()) &&
+           std::fflush(stdout) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool document = false;
+    bool optionsEnded = false;
+    QString file;
+    bool haveFile = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!optionsEnded && arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (!optionsEnded && arg == "--version") {
+            std::printf("%s (%s) %s\n", kName, QUILLORA_PRODUCT_NAME, QUILLORA_PRODUCT_VERSION);
+            return 0;
+        }
+        if (!optionsEnded && arg == "--document") {
+            document = true;
+        } else if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            Complain(QStringLiteral("unknown option \"%1\" (see --help)")
+                         .arg(QString::fromLocal8Bit(argv[i])));
+            return kUsageError;
+        } else if (haveFile) {
+            Complain(QStringLiteral("more than one file: \"%1\" (see --help)")
+                         .arg(QString::fromLocal8Bit(argv[i])));
+            return kUsageError;
+        } else {
+            file = QString::fromLocal8Bit(argv[i]);
+            haveFile = true;
+        }
+    }
+
+    try {
+        const bool fromStdin = !haveFile || file == QLatin1String("-");
+        const QString message = NormalizeLineBreaks(fromStdin ? DecodeText(ReadStandardInput())
+                                                              : ReadMessageFile(file));
+        const QString imageServerBase = TAddresses().ImageServerBase;
+        QByteArray output;
+        if (document) {
+            output = BuildPreviewDocument(ProgramFolder() + kPreviewTemplateFile, message,
+                                          TNameValueList(), imageServerBase)
+                         .toUtf8();
+        } else {
+            const QByteArray text = message.toUtf8();
+            const QByteArray base = imageServerBase.toUtf8();
+            const std::string html = Ib2Html(std::string_view(text.constData(), text.size()),
+                                             std::string_view(base.constData(), base.size()));
+            output = QByteArray(html.data(), qsizetype(html.size()));
+        }
+        if (!WriteStandardOutput(output)) {
+            Complain(QStringLiteral("cannot write standard output"));
+            return kFailure;
+        }
+    } catch (const AppError& e) {
+        Complain(e.Text());
+        return kFailure;
+    }
+    return 0;
+}
