@@ -4,7 +4,7 @@ namespace {
 
 using K = TActionKind;
 
-std::vector<TActionSpec> MakeTable() {
+std::vector<TActionRow> MakeTable() {
     using namespace ActionCategory;
     const QString none;
     // clang-format off
@@ -49,15 +49,15 @@ std::vector<TActionSpec> MakeTable() {
 
 }  // namespace
 
-const std::vector<TActionSpec>& ActionTable() {
-    static const std::vector<TActionSpec> table = MakeTable();
+const std::vector<TActionRow>& ActionTable() {
+    static const std::vector<TActionRow> table = MakeTable();
     return table;
 }
 
-const TActionSpec* FindActionSpec(const QString& objectName) {
-    for (const TActionSpec& spec : ActionTable()) {
-        if (spec.objectName == objectName) {
-            return &spec;
+const TActionRow* FindActionRow(const QString& objectName) {
+    for (const TActionRow& row : ActionTable()) {
+        if (row.objectName == objectName) {
+            return &row;
         }
     }
     return nullptr;

@@ -23,7 +23,7 @@ enum class TActionKind {
 
 // One row of the action list. Menus, toolbars and the data module all read
 // this table, so a command has one caption, hint, shortcut and icon everywhere.
-struct TActionSpec {
+struct TActionRow {
     QString objectName;
     TActionKind kind;
     QString category;  // compared as a fixed text by EOnExecute; never translated
@@ -36,10 +36,10 @@ struct TActionSpec {
 };
 
 // Every action of aLst_Main, in list order.
-const std::vector<TActionSpec>& ActionTable();
+const std::vector<TActionRow>& ActionTable();
 
 // The row named objectName, or null.
-const TActionSpec* FindActionSpec(const QString& objectName);
+const TActionRow* FindActionRow(const QString& objectName);
 
 // The tooltip part of a hint (before "|", or the whole hint).
 QString ShortHint(const QString& hint);

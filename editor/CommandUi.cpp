@@ -7,6 +7,10 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "app/Fm_About.h"
+#include "protect/Dlg_Links.h"
+#include "protect/Dlg_eMail.h"
+
 namespace {
 
 class TDesktopCommandUi : public TCommandUi {
@@ -58,6 +62,18 @@ public:
     }
 
     void OpenUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
+
+    std::optional<QString> AskLinks(TPropStorMan& store, QWidget* parent) override {
+        return ExecuteDlgLinks(store, parent);
+    }
+
+    std::optional<QString> AskEMail(TPropStorMan& store, QWidget* parent) override {
+        return ExecuteDlgEMail(store, parent);
+    }
+
+    void ShowAbout(QWidget* parent, const TAddresses& addresses) override {
+        ShowAboutBox(parent, addresses);
+    }
 
 private:
     static bool ConfirmCreate(QWidget* parent, const QString& path) {

@@ -8,6 +8,8 @@
 #include <QUrl>
 
 class QWidget;
+class TPropStorMan;
+struct TAddresses;
 
 // The modal questions the commands ask and the desktop services they call.
 // The program uses the desktop's dialogs; tests put in their own answers.
@@ -27,6 +29,13 @@ public:
     virtual std::optional<QColor> AskColor(QWidget* parent, const QColor& initial) = 0;
     // Hands an address or a file to the desktop's handler.
     virtual void OpenUrl(const QUrl& url) = 0;
+
+    // The multiple-links and the e-mail protection dialogs, each made for one
+    // use; the text to insert when closed with OK, none otherwise.
+    virtual std::optional<QString> AskLinks(TPropStorMan& store, QWidget* parent) = 0;
+    virtual std::optional<QString> AskEMail(TPropStorMan& store, QWidget* parent) = 0;
+    // The About box, shown modally.
+    virtual void ShowAbout(QWidget* parent, const TAddresses& addresses) = 0;
 };
 
 // The desktop's dialogs and handlers.

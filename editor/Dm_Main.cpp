@@ -15,6 +15,7 @@
 #include "editor/EditActions.h"
 #include "editor/MessageBuffer.h"
 #include "editor/MessageFile.h"
+#include "markup/PreviewDocument.h"
 
 namespace {
 
@@ -71,17 +72,17 @@ void TDmMain::DataModuleCreate() {
 
 void TDmMain::CreateActions() {
     InstallIconTheme();
-    for (const TActionSpec& spec : ActionTable()) {
+    for (const TActionRow& row : ActionTable()) {
         auto* action = new QAction(this);
-        action->setObjectName(spec.objectName);
-        action->setText(spec.caption);
-        action->setIcon(QIcon::fromTheme(spec.iconName));
-        if (!spec.hint.isEmpty()) {
-            action->setToolTip(ShortHint(spec.hint));
-            action->setStatusTip(LongHint(spec.hint));
+        action->setObjectName(row.objectName);
+        action->setText(row.caption);
+        action->setIcon(QIcon::fromTheme(row.iconName));
+        if (!row.hint.isEmpty()) {
+            action->setToolTip(ShortHint(row.hint));
+            action->setStatusTip(LongHint(row.hint));
         }
-        if (!spec.shortcut.isEmpty()) {
-            action->setShortcut(QKeySequence(spec.shortcut, QKeySequence::PortableText));
+        if (!row.shortcut.isEmpty()) {
+            action->setShortcut(QKeySequence(row.shortcut, QKeySequence::PortableText));
         }
         connect(action, &QAction::triggered, this,
                 GuardedSlot([this, action](auto&&...) { RunAction(action); }));
@@ -105,8 +106,8 @@ QAction* TDmMain::Action(const QString& objectName) const {
 
 // Runs what the action's kind says; the editing actions run themselves.
 void TDmMain::RunAction(QAction* action) {
-    const TActionSpec* spec = FindActionSpec(action->objectName());
-    switch (spec->kind) {
+    const TActionRow* row = FindActionRow(action->objectName());
+    switch (row->kind) {
         case TActionKind::Command:
             EOnExecute(action);
             break;
@@ -122,7 +123,7 @@ void TDmMain::RunAction(QAction* action) {
             SaveMessageFile(action);
             break;
         case TActionKind::BrowseUrl:
-            CommandUi().OpenUrl(QUrl(addresses_.ForumServer + spec->urlPath));
+            CommandUi().OpenUrl(QUrl(addresses_.ForumServer + row->urlPath));
             break;
         default:
             break;
@@ -131,22 +132,22 @@ void TDmMain::RunAction(QAction* action) {
 
 void TDmMain::EOnExecute(QAction* sender) {
     const QString name = sender->objectName();
-    const TActionSpec* spec = FindActionSpec(name);
-    if (spec == nullptr) {
+    const TActionRow* row = FindActionRow(name);
+    if (row == nullptr) {
         return;
     }
     if (name == QLatin1String("act_About")) {
-        // The About box comes with the dialogs; until then this command shows nothing.
+        CommandUi().ShowAbout(mainWindow_, addresses_);
     }
     if (name == QLatin1String("act_File_New")) {
         MessageBuffer()->Clear();
         MessageBuffer()->RaiseChanged();
     }
-    if (spec->category == ActionCategory::kFormat) {
+    if (row->category == ActionCategory::kFormat) {
         FormatSelection(name);
     }
-    if (spec->category == ActionCategory::kInsert) {
-        const QString word = InsertWordForTag(spec->tag);
+    if (row->category == ActionCategory::kInsert) {
+        const QString word = InsertWordForTag(row->tag);
         if (!word.isEmpty()) {
             MessageBuffer()->ReplaceSelection(u'[' + word + u']');
         } else if (name == QLatin1String("act_Ins_Image")) {
@@ -159,12 +160,19 @@ void TDmMain::EOnExecute(QAction* sender) {
             InsertWithDescription(QStringLiteral("email"), msg_Desc_Mail);
         }
     }
-    if (spec->category == ActionCategory::kSpecials) {
+    if (row->category == ActionCategory::kSpecials) {
         if (name == QLatin1String("act_Spec_Links")) {
-            // The multiple-links dialog comes with the dialogs.
+            if (const std::optional<QString> text =
+                    CommandUi().AskLinks(PropStorMan, mainWindow_)) {
+                MessageBuffer()->ReplaceSelection(*text);
+            }
         } else if (name == QLatin1String("act_Spec_Spam")) {
-            // The e-mail protection dialog comes with the dialogs.
+            if (const std::optional<QString> text =
+                    CommandUi().AskEMail(PropStorMan, mainWindow_)) {
+                MessageBuffer()->ReplaceSelection(*text);
+            }
         } else if (name == QLatin1String("act_Spec_Browser")) {
+            PreviewInBrowser();
         }
     }
 }
@@ -213,4 +221,19 @@ void TDmMain::EOnClick(QAction* sender, const QString& fileName) {
     } else if (sender->objectName() == QLatin1String("act_File_Save")) {
         WriteMessageFile(fileName, MessageBuffer()->Text());
     }
+}
+
+QString TDmMain::BuildPreview() const {
+    return BuildPreview(MessageBuffer()->Text());
+}
+
+QString TDmMain::BuildPreview(const QString& message) const {
+    return BuildPreviewDocument(ProgramFolder() + kPreviewTemplateFile, message, str_Smiles,
+                                addresses_.ImageServerBase);
+}
+
+void TDmMain::PreviewInBrowser() const {
+    const QString path = ProgramFolder() + kBrowserPreviewFile;
+    WriteBrowserPreview(path, BuildPreview());
+    CommandUi().OpenUrl(QUrl::fromLocalFile(path));
 }

@@ -53,6 +53,14 @@ public:
     // Wraps a non-empty image address in image tags; nothing for an empty one.
     void InsertImage(const QString& address);
 
+    // The preview document of the current message, or of message, the
+    // buffer's whole text that the caller has already read.
+    QString BuildPreview() const;
+    QString BuildPreview(const QString& message) const;
+    // Writes the preview document beside the program and opens it with the
+    // desktop's handler ("Preview in browser").
+    void PreviewInBrowser() const;
+
     // The main window: owner of the dialogs, closed by Exit.
     void SetMainWindow(QWidget* window) { mainWindow_ = window; }
     // Where the Format commands read "Short tags" from, at the moment of use;

@@ -64,7 +64,7 @@ const Expected kExpected[] = {
 }  // namespace
 
 TEST(ActionTable, ListsEveryCommandInOrderWithItsCategoryCaptionShortcutTagAndHint) {
-    const std::vector<TActionSpec>& table = ActionTable();
+    const std::vector<TActionRow>& table = ActionTable();
     ASSERT_EQ(table.size(), std::size(kExpected));
     for (size_t i = 0; i < table.size(); ++i) {
         SCOPED_TRACE(kExpected[i].name);

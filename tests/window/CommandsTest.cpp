@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QSignalSpy>
 
 #include "editor/Dm_Main.h"
@@ -125,6 +126,24 @@ TEST_F(Commands, ImageWithoutAnAddressInsertsNothing) {
     EXPECT_EQ(buffer_.SelStart(), 20);  // before [/img]
 }
 
+TEST_F(Commands, ProtectionDialogsReplaceTheSelectionWithTheirResult) {
+    ui_->linksAnswer = QStringLiteral("[url]_http://a[/url]");
+    Select(QStringLiteral("abc"), 1, 1);
+    Run("act_Spec_Links");
+    EXPECT_EQ(buffer_.Text(), QStringLiteral("a[url]_http://a[/url]c"));
+
+    ui_->eMailAnswer.reset();  // cancelled: nothing changes
+    QSignalSpy changed(&buffer_, &TMessageBuffer::Changed);
+    Run("act_Spec_Spam");
+    EXPECT_EQ(changed.count(), 0);
+    ui_->eMailAnswer = QStringLiteral("me at x");
+    Run("act_Spec_Spam");
+    EXPECT_EQ(buffer_.Text(), QStringLiteral("a[url]_http://a[/url]me at xc"));
+
+    Run("act_About");
+    EXPECT_EQ(ui_->dialogs, (QStringList{"DlgLinks", "DlgEMail", "DlgEMail", "About"}));
+}
+
 TEST_F(Commands, NewClearsAndRaisesOneChange) {
     buffer_.SetText(QStringLiteral("text"));
     QSignalSpy changed(&buffer_, &TMessageBuffer::Changed);
@@ -190,6 +209,25 @@ TEST_F(Commands, BrowseActionsOpenTheForumTopics) {
               QStringLiteral("http://forum.korvane.example/topic.cgi?forum=5&topic=10992"));
     EXPECT_EQ(ui_->openedUrls[1].toString(),
               QStringLiteral("http://forum.korvane.example/topic.cgi?forum=35&topic=28418"));
+}
+
+TEST_F(Commands, PreviewInBrowserWritesThePreviewFileAndOpensIt) {
+    buffer_.SetText(QStringLiteral("[b]bold[/b]"));
+    Run("act_Spec_Browser");
+    const QByteArray written = folder_.Read(QStringLiteral("Preview.html"));
+    EXPECT_TRUE(written.startsWith("\xFF\xFE"));
+    EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t*>(written.constData() + 2),
+                                   (written.size() - 2) / 2)
+                    .contains(QStringLiteral("<b>bold</b>")));
+    ASSERT_EQ(ui_->openedUrls.size(), 1);
+    EXPECT_EQ(ui_->openedUrls[0],
+              QUrl::fromLocalFile(folder_.File(QStringLiteral("Preview.html"))));
+
+    QFile::remove(folder_.File(QStringLiteral("preview/Korvane.html")));
+    Run("act_Spec_Browser");
+    ASSERT_EQ(recorder_.Errors().size(), 1);
+    EXPECT_TRUE(recorder_.Errors().first().startsWith(QStringLiteral("Cannot open file")));
+    EXPECT_EQ(ui_->openedUrls.size(), 1);
 }
 
 TEST(CommandsAddresses, TheForumServerIsASetting) {

@@ -18,10 +18,13 @@ public:
     std::optional<QString> saveAnswer;
     std::optional<QString> textAnswer;
     std::optional<QColor> colorAnswer;
+    std::optional<QString> linksAnswer;
+    std::optional<QString> eMailAnswer;
 
     QStringList promptCaptions;
     QList<QUrl> openedUrls;
     int fileDialogs = 0;
+    QStringList dialogs;  // the dialogs and boxes shown, in order
 
     std::optional<QString> AskOpenFileName(QWidget*) override {
         ++fileDialogs;
@@ -37,4 +40,15 @@ public:
     }
     std::optional<QColor> AskColor(QWidget*, const QColor&) override { return colorAnswer; }
     void OpenUrl(const QUrl& url) override { openedUrls.append(url); }
+    std::optional<QString> AskLinks(TPropStorMan&, QWidget*) override {
+        dialogs.append(QStringLiteral("DlgLinks"));
+        return linksAnswer;
+    }
+    std::optional<QString> AskEMail(TPropStorMan&, QWidget*) override {
+        dialogs.append(QStringLiteral("DlgEMail"));
+        return eMailAnswer;
+    }
+    void ShowAbout(QWidget*, const TAddresses&) override {
+        dialogs.append(QStringLiteral("About"));
+    }
 };
