@@ -1,18 +1,30 @@
 #pragma once
 
-#include <QObject>
-#include <QStringList>
+#include <functional>
+#include <memory>
 
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include "app/Addresses.h"
 #include "app/NameValueList.h"
 #include "app/PropStorMan.h"
+#include "editor/CommandUi.h"
 #include "editor/TagCatalogue.h"
 
-// The data module: what the whole program shares for the length of a run.
+class QAction;
+class TEditActions;
+
+// The data module: what the whole program shares for the length of a run,
+// the action list with every command among it.
 class TDmMain : public QObject {
     Q_OBJECT
 public:
-    // Runs the creation steps; an error in them is reported and the rest of
-    // the start-up goes on.
+    // Makes the actions, then runs the creation steps; an error in them is
+    // reported and the rest of the start-up goes on.
     explicit TDmMain(QObject* parent = nullptr);
     ~TDmMain() override;
 
@@ -20,10 +32,64 @@ public:
     TTagCatalogue str_Tags;
     QStringList str_Collections;  // smile collection names, in folder-listing order
     TNameValueList str_Smiles;    // smile code name -> preview markup
+    QStringList str_w3Colors;     // the sixteen colour identifiers of the colour command
+    QList<QAction*> aLst_Main;    // every command, in list order
+
+    // Translatable constants: the captions of the description prompts.
+    QString msg_Desc_Link = QStringLiteral("Insert Link Description");
+    QString msg_Desc_Mail = QStringLiteral("Insert eMail Description");
+
+    // The outside addresses, read from the settings store once at creation.
+    const TAddresses& Addresses() const { return addresses_; }
+
+    // The action of aLst_Main named objectName; null when there is none.
+    QAction* Action(const QString& objectName) const;
+
+    // The execute handler of every action of kind command.
+    void EOnExecute(QAction* sender);
+    // Runs after a file name has been confirmed in the dialog of the Open or
+    // the Save As action.
+    void EOnClick(QAction* sender, const QString& fileName);
+    // Wraps a non-empty image address in image tags; nothing for an empty one.
+    void InsertImage(const QString& address);
+
+    // The preview document of the current message, or of message, the
+    // buffer's whole text that the caller has already read.
+    QString BuildPreview() const;
+    QString BuildPreview(const QString& message) const;
+    // Writes the preview document beside the program and opens it with the
+    // desktop's handler ("Preview in browser").
+    void PreviewInBrowser() const;
+
+    // The main window: owner of the dialogs, closed by Exit.
+    void SetMainWindow(QWidget* window) { mainWindow_ = window; }
+    // Where the Format commands read "Short tags" from, at the moment of use;
+    // off when nothing is set.
+    void SetShortTagsSource(std::function<bool()> source) { shortTags_ = std::move(source); }
+    // The dialogs and desktop services the commands use.
+    TCommandUi& CommandUi() const { return *commandUi_; }
+    void SetCommandUi(std::unique_ptr<TCommandUi> ui) { commandUi_ = std::move(ui); }
 
 private:
+    void CreateActions();
+    void RunAction(QAction* action);
     void DataModuleCreate();
+
+    void FormatSelection(const QString& commandName);
+    void InsertWithDescription(const QString& tagName, const QString& caption);
+    void OpenMessageFile(QAction* sender);
+    void SaveMessageFile(QAction* sender);
+
+    TAddresses addresses_;
+    QPointer<QWidget> mainWindow_;
+    std::function<bool()> shortTags_;
+    std::unique_ptr<TCommandUi> commandUi_;
+    TEditActions* editActions_ = nullptr;
 };
 
 // The one data module of the run; null before it is made and after it is gone.
 TDmMain* DmMain();
+
+// Icons come from the freedesktop theme of the desktop, with Breeze behind it;
+// where the platform names no theme at all, Breeze is the theme.
+void InstallIconTheme();

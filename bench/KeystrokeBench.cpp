@@ -1,0 +1,164 @@
+// One keystroke's whole refresh in the editor window: the auto-save copy, the
+// conversion into the preview document, the document load and the scroll
+// position carried across; and, apart, each of those steps on its own.
+#include <benchmark/benchmark.h>
+#include <memory>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextCursor>
+
+#include "app/TApplication.h"
+#include "app/U_Cmn_Files.h"
+#include "editor/Dm_Main.h"
+#include "editor/Fm_Main.h"
+#include "editor/MessageBuffer.h"
+#include "editor/MessageFile.h"
+#include "markup/Frm_Html.h"
+
+namespace {
+
+// A forum message of about the given size: paragraphs with formatting,
+// quotes, code, lists, a table, links and smiles, repeated.
+QString Message(int bytes) {
+    const QString block = QStringLiteral(
+        "[b]Re: the new release[/b]\n"
+        "Thanks for the [i]quick[/i] answer! I tried it on two machines :)\n"
+        "[quote]Does it still crash when the cache folder is missing?[/quote]\n"
+        "No, it does not. Details are on http://forum.korvane.example/topic.cgi?forum=5 and\n"
+        "[url=http://www.ostrafell.example/notes]in the release notes[/url].\n"
+        "[list]\n[*]first point\n[*]second point with [u]emphasis[/u]\n[/list]\n"
+        "[code]for (int i = 0; i < n; ++i) { total += i; }[/code]\n"
+        "[table]Name[tab]Value[tr]speed[tab]fast[tr]size[tab]small[/table]\n"
+        "[color=Red]Mind the gap[/color] and [s]small print[/s] :(\n\n");
+    QString text;
+    while (text.size() < bytes) {
+        text += block;
+    }
+    text.truncate(bytes);
+    return text;
+}
+
+// A program folder in a temporary folder, with the shipped data copied in.
+class BenchProgramFolder {
+public:
+    BenchProgramFolder() : exe_(dir_.path() + QStringLiteral("/quillora")) {
+        const QString source = QStringLiteral(QUILLORA_DATA_DIR "/");
+        QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString to = dir_.path() + u'/' + from.mid(source.size());
+            QDir().mkpath(QFileInfo(to).path());
+            QFile::copy(from, to);
+        }
+        // Not a first start: the editor begins empty.
+        QFile ini(dir_.path() + QStringLiteral("/quillora.ini"));
+        ini.open(QIODevice::WriteOnly);
+    }
+
+private:
+    QTemporaryDir dir_;
+    ScopedExecutablePath exe_;
+};
+
+// The data module and the main window, shown, holding a message of the given
+// size with the caret in its middle and the preview scrolled half-way.
+class Editor {
+public:
+    explicit Editor(int bytes) {
+        dm_ = std::make_unique<TDmMain>();
+        fm_ = std::make_unique<TFmMain>();
+        fm_->show();
+        memo_ = MessageBuffer();
+        memo_->SetText(Message(bytes));
+        QScrollBar* bar = fm_->FrmPreview()->findChild<QTextBrowser*>()->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        // The caret at the start of a line half-way down.
+        const QString text = memo_->Text();
+        memo_->SetSelStart(static_cast<int>(text.indexOf(u'\n', text.size() / 2) + 1));
+    }
+
+    // One keystroke: a character typed, or the one typed before taken back,
+    // so that the message keeps its size.
+    void Keystroke() {
+        QTextCursor cursor = memo_->textCursor();
+        if (typed_) {
+            cursor.deletePreviousChar();
+        } else {
+            cursor.insertText(QStringLiteral("x"));
+        }
+        memo_->setTextCursor(cursor);
+        typed_ = !typed_;
+    }
+
+    TMessageBuffer* Memo() const { return memo_; }
+    TFmMain* Window() const { return fm_.get(); }
+
+private:
+    BenchProgramFolder folder_;
+    std::unique_ptr<TDmMain> dm_;
+    std::unique_ptr<TFmMain> fm_;
+    TMessageBuffer* memo_ = nullptr;
+    bool typed_ = false;
+};
+
+void BM_Keystroke(benchmark::State& state) {
+    Editor editor(static_cast<int>(state.range(0)) * 1024);
+    for (auto _ : state) {
+        editor.Keystroke();
+    }
+}
+
+void BM_AutoSaveOnly(benchmark::State& state) {
+    Editor editor(static_cast<int>(state.range(0)) * 1024);
+    const QString path = ProgramFolder() + QStringLiteral("message.txt");
+    for (auto _ : state) {
+        WriteMessageFile(path, editor.Memo()->Text());
+    }
+}
+
+void BM_BuildPreviewOnly(benchmark::State& state) {
+    Editor editor(static_cast<int>(state.range(0)) * 1024);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DmMain()->BuildPreview());
+    }
+}
+
+void BM_LoadDocumentOnly(benchmark::State& state) {
+    Editor editor(static_cast<int>(state.range(0)) * 1024);
+    const QString document = DmMain()->BuildPreview();
+    // Two documents in turn, so that every load is a new one.
+    const QString other =
+        QString(document).replace(QStringLiteral("Thanks"), QStringLiteral("Thank"));
+    TFrmHtml* view = editor.Window()->FrmPreview();
+    bool flip = false;
+    for (auto _ : state) {
+        view->LoadDocument(flip ? other : document);
+        flip = !flip;
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Keystroke)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoSaveOnly)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildPreviewOnly)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDocumentOnly)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    TApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,188 @@
+#include "editor/EditActions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+bool ClipboardHasText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr && data->hasText();
+}
+
+// The one place that knows how each kind of text field is asked and told.
+struct FieldState {
+    bool editable = false;
+    bool selection = false;
+    bool canUndo = false;
+};
+
+template <typename TextEdit>
+FieldState StateOfTextEdit(const TextEdit* edit) {
+    return {
+        !edit->isReadOnly(), edit->textCursor().hasSelection(),
+        !edit->isReadOnly() && edit->isUndoRedoEnabled() && edit->document()->isUndoAvailable()};
+}
+
+template <typename TextEdit>
+void DeleteSelectionOfTextEdit(TextEdit* edit) {
+    QTextCursor cursor = edit->textCursor();
+    cursor.removeSelectedText();
+    edit->setTextCursor(cursor);
+}
+
+FieldState StateOf(const QWidget* field) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(field)) {
+        const bool shown = line->echoMode() == QLineEdit::Normal;
+        return {!line->isReadOnly(), shown && line->hasSelectedText(),
+                !line->isReadOnly() && line->isUndoAvailable()};
+    }
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(field)) {
+        return StateOfTextEdit(plain);
+    }
+    if (const auto* rich = qobject_cast<const QTextEdit*>(field)) {
+        return StateOfTextEdit(rich);
+    }
+    return {};
+}
+
+bool IsTextField(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) != nullptr ||
+           qobject_cast<const QPlainTextEdit*>(widget) != nullptr ||
+           qobject_cast<const QTextEdit*>(widget) != nullptr;
+}
+
+}  // namespace
+
+TEditActions::TEditActions(QAction* undo, QAction* cut, QAction* copy, QAction* paste, QAction* del,
+                           QAction* selectAll, QObject* parent)
+    : QObject(parent),
+      undo_(undo),
+      cut_(cut),
+      copy_(copy),
+      paste_(paste),
+      delete_(del),
+      selectAll_(selectAll) {
+    for (QAction* action : {undo_, cut_, copy_, paste_, delete_, selectAll_}) {
+        connect(action, &QAction::triggered, this, [this, action] { Run(action); });
+    }
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TEditActions::Update);
+    OnFocusChanged(QApplication::focusWidget());
+    Update();
+}
+
+void TEditActions::OnFocusChanged(QWidget* now) {
+    // While no widget has the focus (another program is active) the field
+    // that had it stays the target, as it gets the focus back on return; a
+    // menu bar takes the focus for keyboard navigation only, and the commands
+    // of its menus still mean the field.
+    if (now == nullptr || qobject_cast<QMenuBar*>(now) != nullptr ||
+        qobject_cast<QMenu*>(now) != nullptr) {
+        return;
+    }
+    SetTarget(IsTextField(now) ? now : nullptr);
+}
+
+void TEditActions::SetTarget(QWidget* field) {
+    if (field == target_) {
+        return;
+    }
+    for (const QMetaObject::Connection& c : targetConnections_) {
+        disconnect(c);
+    }
+    targetConnections_.clear();
+    target_ = field;
+    if (field != nullptr) {
+        auto update = [this] { Update(); };
+        targetConnections_.append(connect(field, &QObject::destroyed, this, [this] {
+            target_ = nullptr;
+            targetConnections_.clear();
+            Update();
+        }));
+        if (auto* line = qobject_cast<QLineEdit*>(field)) {
+            targetConnections_.append(connect(line, &QLineEdit::selectionChanged, this, update));
+            targetConnections_.append(connect(line, &QLineEdit::textChanged, this, update));
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
+            targetConnections_.append(
+                connect(plain, &QPlainTextEdit::selectionChanged, this, update));
+            targetConnections_.append(connect(plain, &QPlainTextEdit::undoAvailable, this, update));
+            targetConnections_.append(connect(plain, &QPlainTextEdit::textChanged, this, update));
+        } else if (auto* rich = qobject_cast<QTextEdit*>(field)) {
+            targetConnections_.append(connect(rich, &QTextEdit::selectionChanged, this, update));
+            targetConnections_.append(connect(rich, &QTextEdit::undoAvailable, this, update));
+            targetConnections_.append(connect(rich, &QTextEdit::textChanged, this, update));
+        }
+    }
+    Update();
+}
+
+void TEditActions::Update() {
+    const FieldState state = StateOf(target_);
+    const bool present = target_ != nullptr;
+    undo_->setEnabled(state.canUndo);
+    cut_->setEnabled(state.editable && state.selection);
+    copy_->setEnabled(state.selection);
+    paste_->setEnabled(state.editable && ClipboardHasText());
+    delete_->setEnabled(state.editable && state.selection);
+    selectAll_->setEnabled(present);
+}
+
+void TEditActions::Run(QAction* action) {
+    QWidget* field = target_;
+    if (field == nullptr) {
+        return;
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        if (action == undo_) {
+            line->undo();
+        } else if (action == cut_) {
+            line->cut();
+        } else if (action == copy_) {
+            line->copy();
+        } else if (action == paste_) {
+            line->paste();
+        } else if (action == delete_) {
+            line->del();
+        } else if (action == selectAll_) {
+            line->selectAll();
+        }
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
+        if (action == undo_) {
+            plain->undo();
+        } else if (action == cut_) {
+            plain->cut();
+        } else if (action == copy_) {
+            plain->copy();
+        } else if (action == paste_) {
+            plain->paste();
+        } else if (action == delete_) {
+            DeleteSelectionOfTextEdit(plain);
+        } else if (action == selectAll_) {
+            plain->selectAll();
+        }
+    } else if (auto* rich = qobject_cast<QTextEdit*>(field)) {
+        if (action == undo_) {
+            rich->undo();
+        } else if (action == cut_) {
+            rich->cut();
+        } else if (action == copy_) {
+            rich->copy();
+        } else if (action == paste_) {
+            rich->paste();
+        } else if (action == delete_) {
+            DeleteSelectionOfTextEdit(rich);
+        } else if (action == selectAll_) {
+            rich->selectAll();
+        }
+    }
+    Update();
+}

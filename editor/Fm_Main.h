@@ -1,0 +1,111 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include "editor/AutoSave.h"
+
+class QLabel;
+class QMenu;
+class QSystemTrayIcon;
+class TColorButton;
+class TFrmHtml;
+class TSplitButton;
+
+namespace Ui {
+class TFmMain;
+}
+
+// The editor's one top-level window: the message buffer with the live
+// preview above it, the menu bar, toolbars, dockable panels, status bar and
+// tray icon. After every change of the message it saves the auto-save copy
+// and rebuilds the preview.
+class TFmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // Needs the data module; runs FormCreate.
+    explicit TFmMain(QWidget* parent = nullptr);
+    ~TFmMain() override;
+
+    // The parts other code reaches; the rest is found by objectName.
+    TFrmHtml* FrmPreview() const { return FrmPreview_; }
+    TColorButton* ColorButton() const { return btn_Color; }
+    TSplitButton* TableButton() const { return btn_Table; }
+    QLabel* AutoHintLabel() const { return lbl_AutoHint; }
+    QLabel* AutoSaveStateLabel() const { return lbl_AutoSaveState; }
+    QSystemTrayIcon* TrayIcon() const { return TrayIcon_; }
+    QMenu* TrayMenu() const { return pop_Tray; }
+    QWidget* SmilesFrame() const { return FSmiles; }
+    QWidget* TablesFrame() const { return FTables; }
+    const TAutoSaver& AutoSaver() const { return autoSaver_; }
+    // The preview document the view was last given.
+    const QString& PreviewDocument() const { return shownDocument_; }
+
+    // Whether the desktop offers a notification area; the platform's answer
+    // unless a test puts in its own.
+    void SetTrayAvailability(std::function<bool()> available) {
+        trayAvailable_ = std::move(available);
+    }
+
+    // Auto-save and preview refresh, run on every change of the message.
+    void EOnChange();
+
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void FormDestroy();
+
+    void BuildMenusAndToolbars();
+    void BuildMenuBarItems();
+    void BuildStatusBar();
+    void BuildTray();
+    void ConnectVisibilityItems();
+    void ArrangePanels();
+
+    void AutoSave(const QString& text);
+    void RefreshPreview(const QString& text);
+    void ShowAutoSaveState();
+
+    // The shared handlers of the window's own items, one branch per sender.
+    void EOnClick(QObject* sender);
+    void EOnColorDefault();
+    void EOnVisible(QObject* sender);
+    void EOnPopup(QObject* sender);
+
+    void ColorCommand();
+    void ShowPanelFrame(QWidget* panel);
+    void HidePanelFrame(QWidget* panel);
+    void MinimizeToTray();
+    void ShowFromTray();
+
+    std::unique_ptr<Ui::TFmMain> ui_;
+    TFrmHtml* FrmPreview_ = nullptr;
+    TColorButton* btn_Color = nullptr;
+    TSplitButton* btn_Table = nullptr;
+    QLabel* lbl_AutoHint = nullptr;
+    QLabel* lbl_AutoSaveState = nullptr;
+    QMenu* pop_Editor = nullptr;
+    QMenu* pop_Tray = nullptr;
+    QSystemTrayIcon* TrayIcon_ = nullptr;
+
+    // The smiles frame and the table/list builder frame exist exactly while
+    // their panels are shown.
+    QPointer<QWidget> FSmiles;
+    QPointer<QWidget> FTables;
+
+    TAutoSaver autoSaver_;
+    QString shownDocument_;  // the preview document the view holds
+    bool minimizeToTray_ = true;
+    bool shownOnce_ = false;
+    std::function<bool()> trayAvailable_;
+};

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QSignalSpy>
+
+#include "editor/Dm_Main.h"
+#include "editor/MessageBuffer.h"
+#include "tests/support/TestSupport.h"
+#include "tests/window/FakeCommandUi.h"
+
+namespace {
+
+// The data module's commands on a message buffer, with the dialogs answered
+// by the test.
+class Commands : public ::testing::Test {
+protected:
+    Commands() : folder_(true) {
+        auto ui = std::make_unique<TFakeCommandUi>();
+        ui_ = ui.get();
+        dm_.SetCommandUi(std::move(ui));
+        dm_.SetShortTagsSource([this] { return shortTags_; });
+        buffer_.SetPersistentSelectionSource([this] { return persistent_; });
+        SetMessageBuffer(&buffer_);
+    }
+    ~Commands() override { SetMessageBuffer(nullptr); }
+
+    void Run(const char* name) {
+        QAction* action = dm_.Action(QLatin1String(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+    void Select(const QString& text, int start, int length) {
+        buffer_.SetText(text);
+        buffer_.SetSelStart(start);
+        buffer_.SetSelLength(length);
+    }
+
+    ErrorRecorder recorder_;
+    TempProgramFolder folder_;
+    TDmMain dm_;
+    TMessageBuffer buffer_;
+    TFakeCommandUi* ui_ = nullptr;
+    bool shortTags_ = false;
+    bool persistent_ = true;
+};
+
+}  // namespace
+
+TEST_F(Commands, FormatWrapsTheSelectionInTheCatalogueTag) {
+    Select(QStringLiteral("a word b"), 2, 4);
+    QSignalSpy changed(&buffer_, &TMessageBuffer::Changed);
+    Run("act_Fmt_Bold");
+    EXPECT_EQ(buffer_.Text(), QStringLiteral("a [b]word[/b] b"));
+    EXPECT_EQ(buffer_.SelText(), QStringLiteral("word"));
+    EXPECT_EQ(changed.count(), 1);
+
+    Run("act_Fmt_Italic");
+    EXPECT_EQ(buffer_.Text(), QStringLiteral("a [b][i]word[/i][/b] b"));
+    EXPECT_EQ(buffer_.SelText(), QStringLiteral("word"));
+}
+
+TEST_F(Commands, FormatWithoutCatalogueEntryDoesNothing) {
+    Select(QStringLiteral("word"), 0, 4);
+    QSignalSpy changed(&buffer_, &TMessageBuffer::Changed);
+    Run("act_Fmt_Striked");  // the shipped catalogue has no strikethrough tag
+    EXPECT_EQ(buffer_.Text(), QStringLiteral("word"));
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(Commands, ShortTagsAreReadAtEachCommand) {
+    Select(QStringLiteral("x"), 0, 1);
+    Run("act_Fmt_Center");
+    EXPECT_EQ(buffer_.Text(), QStringLiteral("[center]x[/center]"));
+    shortTags_ = true;
+    Run("act_Fmt_Center");
+    EXPECT_EQ(buffer_.Text(), QStringLiteral("[center][c]x[/c][/center]"));
+    Run("act_Fmt_Bold");  // no short form: the long one
+    EXPECT_EQ(buffer_.Text(), QStringLiteral("[center][c][b]x[/b][/c][/center]"));
+}
+
+TEST_F(Commands, InsertWordsReplaceTheSelection) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"act_Ins_Line", "a[hr]c"}, {"act_Ins_Break", "a[br]c"}, {"act_Ins_Bullet", "a[*]c"}};
+    for (const auto& [name, expected] : cases) {
+        Select(QStringLiteral("abc"), 1, 1);
+        Run(name);
+        EXPECT_EQ(buffer_.Text(), QLatin1String(expected));
+        EXPECT_EQ(buffer_.SelStart(), QLatin1String(expected).indexOf(u']') + 1);
+        EXPECT_EQ(buffer_.SelLength(), 0);
+    }
+}
+
+TEST_F(Commands, LinkAndEMailAskForADescriptionAndPlaceTheCaretForTheAddress) {
+    ui_->textAnswer = QStringLiteral("  Home page ");
+    Select(QStringLiteral("abc"), 1, 1);
+    Run("act_Ins_Link");
+    EXPECT_EQ(ui_->promptCaptions, QStringList{QStringLiteral("Insert Link Description")});
+    EXPECT_EQ(buffer_.Text(), QStringLiteral("a[url=]Home page[/url]c"));
+    EXPECT_EQ(buffer_.SelStart(), 6);  // between "=" and "]"
+    EXPECT_EQ(buffer_.SelLength(), 0);
+
+    ui_->textAnswer.reset();  // cancelled: the pair without description
+    Select(QStringLiteral("abc"), 1, 1);
+    Run("act_Ins_Link");
+    EXPECT_EQ(buffer_.Text(), QStringLiteral("a[url][/url]c"));
+    EXPECT_EQ(buffer_.SelStart(), 6);  // between the tags
+
+    ui_->textAnswer = QStringLiteral("me");
+    Select(QString(), 0, 0);
+    Run("act_Ins_eMail");
+    EXPECT_EQ(ui_->promptCaptions.last(), QStringLiteral("Insert eMail Description"));
+    EXPECT_EQ(buffer_.Text(), QStringLiteral("[email=]me[/email]"));
+    EXPECT_EQ(buffer_.SelStart(), 7);
+}
+
+TEST_F(Commands, ImageWithoutAnAddressInsertsNothing) {
+    Select(QStringLiteral("abc"), 1, 1);
+    QSignalSpy changed(&buffer_, &TMessageBuffer::Changed);
+    Run("act_Ins_Image");
+    EXPECT_EQ(buffer_.Text(), QStringLiteral("abc"));
+    EXPECT_EQ(changed.count(), 0);
+
+    dm_.InsertImage(QStringLiteral("http://x/y.png"));
+    EXPECT_EQ(buffer_.Text(), QStringLiteral("a[img]http://x/y.png[/img]c"));
+    EXPECT_EQ(buffer_.SelStart(), 20);  // before [/img]
+}
+
+TEST_F(Commands, ProtectionDialogsReplaceTheSelectionWithTheirResult) {
+    ui_->linksAnswer = QStringLiteral("[url]_http://a[/url]");
+    Select(QStringLiteral("abc"), 1, 1);
+    Run("act_Spec_Links");
+    EXPECT_EQ(buffer_.Text(), QStringLiteral("a[url]_http://a[/url]c"));
+
+    ui_->eMailAnswer.reset();  // cancelled: nothing changes
+    QSignalSpy changed(&buffer_, &TMessageBuffer::Changed);
+    Run("act_Spec_Spam");
+    EXPECT_EQ(changed.count(), 0);
+    ui_->eMailAnswer = QStringLiteral("me at x");
+    Run("act_Spec_Spam");
+    EXPECT_EQ(buffer_.Text(), QStringLiteral("a[url]_http://a[/url]me at xc"));
+
+    Run("act_About");
+    EXPECT_EQ(ui_->dialogs, (QStringList{"DlgLinks", "DlgEMail", "DlgEMail", "About"}));
+}
+
+TEST_F(Commands, NewClearsAndRaisesOneChange) {
+    buffer_.SetText(QStringLiteral("text"));
+    QSignalSpy changed(&buffer_, &TMessageBuffer::Changed);
+    Run("act_File_New");
+    EXPECT_TRUE(buffer_.Text().isEmpty());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(ui_->fileDialogs, 0);  // no confirmation of any kind
+}
+
+TEST_F(Commands, OpenReadsAMessageFileIntoTheBuffer) {
+    folder_.Write(QStringLiteral("in.txt"), QByteArray("\xEF\xBB\xBF") +
+                                                "Gr\xC3\xBC\xC3\x9F"
+                                                "e\nzwei");
+    ui_->openAnswer = folder_.File(QStringLiteral("in.txt"));
+    QSignalSpy changed(&buffer_, &TMessageBuffer::Changed);
+    Run("act_File_Open");
+    EXPECT_EQ(buffer_.Text(), QString::fromUtf8("Grüße\r\nzwei"));
+    EXPECT_EQ(changed.count(), 1);
+
+    Run("act_File_Open");  // the same text again: no change
+    EXPECT_EQ(changed.count(), 1);
+
+    ui_->openAnswer.reset();
+    Run("act_File_Open");
+    EXPECT_EQ(buffer_.Text(), QString::fromUtf8("Grüße\r\nzwei"));
+    EXPECT_TRUE(recorder_.Errors().isEmpty());
+}
+
+TEST_F(Commands, OpenOfAMissingFileReportsAndKeepsTheText) {
+    buffer_.SetText(QStringLiteral("kept"));
+    ui_->openAnswer = folder_.File(QStringLiteral("gone.txt"));
+    Run("act_File_Open");
+    ASSERT_EQ(recorder_.Errors().size(), 1);
+    EXPECT_TRUE(recorder_.Errors().first().startsWith(QStringLiteral("Cannot open file \"") +
+                                                      folder_.File(QStringLiteral("gone.txt"))));
+    EXPECT_EQ(buffer_.Text(), QStringLiteral("kept"));
+}
+
+TEST_F(Commands, SaveAsWritesUtf16WithItsMark) {
+    buffer_.SetText(QStringLiteral("a\nb"));
+    ui_->saveAnswer = folder_.File(QStringLiteral("out.txt"));
+    Run("act_File_Save");
+    EXPECT_EQ(folder_.Read(QStringLiteral("out.txt")), QByteArray("\xFF\xFE"
+                                                                  "a\0\r\0\n\0b\0",
+                                                                  10));
+
+    buffer_.Clear();
+    Run("act_File_Save");
+    EXPECT_EQ(folder_.Read(QStringLiteral("out.txt")), QByteArray("\xFF\xFE"));
+
+    folder_.MakeFolder(QStringLiteral("dir.txt"));
+    ui_->saveAnswer = folder_.File(QStringLiteral("dir.txt"));
+    Run("act_File_Save");
+    ASSERT_EQ(recorder_.Errors().size(), 1);
+    EXPECT_TRUE(recorder_.Errors().first().startsWith(QStringLiteral("Cannot create file")));
+}
+
+TEST_F(Commands, BrowseActionsOpenTheForumTopics) {
+    Run("act_Lnk_Forum");
+    Run("act_Lnk_Developers");
+    ASSERT_EQ(ui_->openedUrls.size(), 2);
+    EXPECT_EQ(ui_->openedUrls[0].toString(),
+              QStringLiteral("http://forum.korvane.example/topic.cgi?forum=5&topic=10992"));
+    EXPECT_EQ(ui_->openedUrls[1].toString(),
+              QStringLiteral("http://forum.korvane.example/topic.cgi?forum=35&topic=28418"));
+}
+
+TEST_F(Commands, PreviewInBrowserWritesThePreviewFileAndOpensIt) {
+    buffer_.SetText(QStringLiteral("[b]bold[/b]"));
+    Run("act_Spec_Browser");
+    const QByteArray written = folder_.Read(QStringLiteral("Preview.html"));
+    EXPECT_TRUE(written.startsWith("\xFF\xFE"));
+    EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t*>(written.constData() + 2),
+                                   (written.size() - 2) / 2)
+                    .contains(QStringLiteral("<b>bold</b>")));
+    ASSERT_EQ(ui_->openedUrls.size(), 1);
+    EXPECT_EQ(ui_->openedUrls[0],
+              QUrl::fromLocalFile(folder_.File(QStringLiteral("Preview.html"))));
+
+    QFile::remove(folder_.File(QStringLiteral("preview/Korvane.html")));
+    Run("act_Spec_Browser");
+    ASSERT_EQ(recorder_.Errors().size(), 1);
+    EXPECT_TRUE(recorder_.Errors().first().startsWith(QStringLiteral("Cannot open file")));
+    EXPECT_EQ(ui_->openedUrls.size(), 1);
+}
+
+TEST(CommandsAddresses, TheForumServerIsASetting) {
+    ErrorRecorder recorder;
+    TempProgramFolder folder;
+    folder.Write(QStringLiteral("quillora.ini"), "[Addresses]\nForumServer=https://f.example\n");
+    TDmMain dm;
+    auto ui = std::make_unique<TFakeCommandUi>();
+    TFakeCommandUi* fake = ui.get();
+    dm.SetCommandUi(std::move(ui));
+    dm.Action(QStringLiteral("act_Lnk_Forum"))->trigger();
+    ASSERT_EQ(fake->openedUrls.size(), 1);
+    EXPECT_EQ(fake->openedUrls[0].toString(),
+              QStringLiteral("https://f.example/topic.cgi?forum=5&topic=10992"));
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include "editor/CommandUi.h"
+
+// Answers the commands' questions from what a test put in, and records what
+// was asked, so that no modal dialog opens during a test.
+class TFakeCommandUi : public TCommandUi {
+public:
+    std::optional<QString> openAnswer;
+    std::optional<QString> saveAnswer;
+    std::optional<QString> textAnswer;
+    std::optional<QColor> colorAnswer;
+    std::optional<QString> linksAnswer;
+    std::optional<QString> eMailAnswer;
+
+    QStringList promptCaptions;
+    QList<QUrl> openedUrls;
+    int fileDialogs = 0;
+    QStringList dialogs;  // the dialogs and boxes shown, in order
+
+    std::optional<QString> AskOpenFileName(QWidget*) override {
+        ++fileDialogs;
+        return openAnswer;
+    }
+    std::optional<QString> AskSaveFileName(QWidget*) override {
+        ++fileDialogs;
+        return saveAnswer;
+    }
+    std::optional<QString> AskText(QWidget*, const QString& caption) override {
+        promptCaptions.append(caption);
+        return textAnswer;
+    }
+    std::optional<QColor> AskColor(QWidget*, const QColor&) override { return colorAnswer; }
+    void OpenUrl(const QUrl& url) override { openedUrls.append(url); }
+    std::optional<QString> AskLinks(TPropStorMan&, QWidget*) override {
+        dialogs.append(QStringLiteral("DlgLinks"));
+        return linksAnswer;
+    }
+    std::optional<QString> AskEMail(TPropStorMan&, QWidget*) override {
+        dialogs.append(QStringLiteral("DlgEMail"));
+        return eMailAnswer;
+    }
+    void ShowAbout(QWidget*, const TAddresses&) override {
+        dialogs.append(QStringLiteral("About"));
+    }
+};

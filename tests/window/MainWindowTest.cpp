@@ -1,0 +1,386 @@
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "editor/ColorButton.h"
+#include "editor/MenuBar.h"
+#include "markup/Frm_Html.h"
+#include "tests/window/MainWindowFixture.h"
+
+namespace {
+
+using MainWindow = MainWindowFixture;
+
+class FirstStart : public MainWindowFixture {
+protected:
+    FirstStart() : MainWindowFixture(true) {}
+};
+
+class NoReadMe : public MainWindowFixture {
+protected:
+    NoReadMe() : MainWindowFixture(true) {
+        QFile::remove(folder_.File(QStringLiteral("ReadMe.txt")));
+    }
+};
+
+// Hovers the pointer over an item of an open menu; a menu takes the pointer
+// as moved only once it has gone some way from where the menu opened.
+void HoverMenuItem(QMenu* menu, QAction* item) {
+    const QPoint target = menu->actionGeometry(item).center();
+    for (int step = 8; step >= 0; --step) {
+        const QPoint at = target + QPoint(step * 4, 0);
+        QMouseEvent move(QEvent::MouseMove, at, menu->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(menu, &move);
+    }
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+TEST_F(MainWindow, LaysOutMenuToolbarsPanelsAndStatusBar) {
+    EXPECT_EQ(fm_->windowTitle(), QStringLiteral("Korvane Quillora"));
+    EXPECT_EQ(fm_->size(), QSize(650, 500));
+    EXPECT_EQ(fm_->menuBar(), Find<QMenuBar>("tbar_Menu"));
+    for (const char* name : {"tbar_Files", "tbar_Editor", "tbar_Specials"}) {
+        EXPECT_EQ(fm_->toolBarArea(Find<QToolBar>(name)), Qt::TopToolBarArea) << name;
+    }
+    for (const char* name : {"tbar_Format", "tbar_Insert"}) {
+        EXPECT_EQ(fm_->toolBarArea(Find<QToolBar>(name)), Qt::BottomToolBarArea) << name;
+    }
+    // The preview is docked above the editor, inside the band between the side docks.
+    auto* back = Find<QMainWindow>("pnl_Back");
+    auto* preview = Find<QDockWidget>("pnl_Preview");
+    EXPECT_EQ(fm_->centralWidget(), back);
+    EXPECT_EQ(back->centralWidget(), Memo());
+    EXPECT_EQ(back->dockWidgetArea(preview), Qt::TopDockWidgetArea);
+    EXPECT_EQ(preview->allowedAreas(), Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_LT(preview->geometry().bottom(), Memo()->geometry().top());
+    auto* table = Find<QDockWidget>("pnl_Table");
+    auto* smiles = Find<QDockWidget>("pnl_Smiles");
+    EXPECT_EQ(fm_->dockWidgetArea(table), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(fm_->dockWidgetArea(smiles), Qt::RightDockWidgetArea);
+    EXPECT_FALSE(table->isVisible());
+    EXPECT_FALSE(smiles->isVisible());
+    EXPECT_EQ(smiles->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+
+    // Hiding and showing the status bar puts it back at the very bottom.
+    QStatusBar* status = fm_->statusBar();
+    Item("vis_StatusBar")->trigger();
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_FALSE(Item("vis_StatusBar")->isChecked());
+    Item("vis_StatusBar")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->geometry().bottom(), fm_->rect().bottom());
+    EXPECT_GT(status->geometry().top(), Find<QToolBar>("tbar_Format")->geometry().bottom());
+}
+
+TEST_F(MainWindow, MenuBarHoldsTheMenusTheButtonsAndHelpAtTheRightEdge) {
+    auto* bar = Find<TMenuBar>("tbar_Menu");
+    QStringList titles;
+    for (QAction* item : bar->actions()) {
+        if (item->isVisible() && item->menu() != nullptr) {
+            titles.append(item->text());
+        }
+    }
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "F&ormat", "&Insert", "&Specials",
+                                   "O&ptions", "&Help"}));
+    QAction* options = Find<QMenu>("mnu_Options")->menuAction();
+    QAction* help = Find<QMenu>("mnu_Help")->menuAction();
+    const QRect helpRect = bar->actionGeometry(help);
+    EXPECT_GE(helpRect.right(), bar->width() - 12);
+    EXPECT_EQ(helpRect.top(), bar->actionGeometry(options).top());  // one line
+
+    // Colour button, "Smiles Panel", "List" and "Table" sit in order between.
+    int left = bar->actionGeometry(options).right();
+    const QWidget* order[] = {fm_->ColorButton(), bar->SlotWidget(Item("slot_Smiles")),
+                              bar->SlotWidget(Item("slot_List")), fm_->TableButton()};
+    for (const QWidget* w : order) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_GT(w->geometry().left(), left);
+        left = w->geometry().right();
+    }
+    EXPECT_LT(left, helpRect.left());
+
+    // A wider window has room for the captions beside the icons.
+    auto* list = qobject_cast<QToolButton*>(bar->SlotWidget(Item("slot_List")));
+    fm_->resize(1000, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_EQ(list->text(), QStringLiteral("&List"));
+    fm_->resize(400, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->toolButtonStyle(), Qt::ToolButtonIconOnly);
+}
+
+TEST_F(MainWindow, MenuBarWorksFromTheKeyboard) {
+    auto* help = Find<QMenu>("mnu_Help");
+    QTest::keyClick(Memo(), Qt::Key_H, Qt::AltModifier);  // the right-aligned menu too
+    EXPECT_TRUE(help->isVisible());
+    QTest::keyClick(help, Qt::Key_Escape);
+    QTest::keyClick(fm_->menuBar(), Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+    Memo()->setFocus();
+
+    auto* file = Find<QMenu>("mnu_File");
+    QTest::keyClick(Memo(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(file->isVisible());
+    QTest::keyClick(file, Qt::Key_Right);
+    EXPECT_FALSE(file->isVisible());
+    auto* edit = Find<QMenu>("mnu_Edit");
+    EXPECT_TRUE(edit->isVisible());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QTest::keyClick(fm_->menuBar(), Qt::Key_Escape);
+    Memo()->setFocus();
+
+    // The access key of a button on the bar presses it.
+    QTest::keyClick(Memo(), Qt::Key_M, Qt::AltModifier);
+    QTRY_VERIFY(Find<QDockWidget>("pnl_Smiles")->isVisible());
+}
+
+TEST_F(MainWindow, TypingRefreshesThePreviewAndTheAutoSaveFile) {
+    QTest::keyClicks(Memo(), QStringLiteral("Hello"));
+    EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("Hello")));
+    EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("Hello")));
+    QTest::keyClick(Memo(), Qt::Key_Return);
+    QTest::keyClicks(Memo(), QStringLiteral("x"));
+    EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("Hello\r\nx")));
+    EXPECT_TRUE(recorder_.Errors().isEmpty());
+
+    // With AutoSave off the file stays as it is; the preview still follows.
+    Item("mnu_Opt_AutoSave")->trigger();
+    QTest::keyClicks(Memo(), QStringLiteral("yz"));
+    EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("Hello\r\nx")));
+    EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("xyz")));
+}
+
+TEST_F(MainWindow, ThePreviewKeepsItsScrollPosition) {
+    QString text;
+    for (int i = 0; i < 200; ++i) {
+        text += QStringLiteral("line %1\n").arg(i);
+    }
+    Memo()->SetText(text);
+    QScrollBar* scroll = fm_->FrmPreview()->findChild<QTextBrowser*>()->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 100);
+    const int middle = scroll->maximum() / 2;
+    scroll->setValue(middle);
+    QTest::keyClicks(Memo(), QStringLiteral("a"));
+    EXPECT_EQ(scroll->value(), middle);
+
+    // A much shorter message leaves the preview at the end of the new document.
+    Memo()->SetText(QStringLiteral("short"));
+    EXPECT_EQ(scroll->value(), scroll->maximum());
+}
+
+TEST_F(MainWindow, CreationLeavesThePreviousAutoSaveCopyAlone) {
+    fm_.reset();
+    dm_.reset();
+    folder_.Write(QStringLiteral("message.txt"), Utf16File(QStringLiteral("last run")));
+    Start();
+    EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("last run")));
+    EXPECT_FALSE(fm_->PreviewDocument().isEmpty());
+    QTest::keyClicks(Memo(), QStringLiteral("n"));
+    EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("n")));
+}
+
+TEST_F(FirstStart, ShowsTheReadMeWithoutOverwritingTheAutoSaveCopy) {
+    EXPECT_TRUE(Memo()->Text().startsWith(QStringLiteral("[center][b]Welcome")));
+    EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("Welcome")));
+    EXPECT_FALSE(QFile::exists(folder_.File(QStringLiteral("message.txt"))));
+    EXPECT_TRUE(recorder_.Errors().isEmpty());
+}
+
+TEST_F(NoReadMe, ReportsTheMissingReadMeAndStartsEmpty) {
+    ASSERT_EQ(recorder_.Errors().size(), 1);
+    EXPECT_TRUE(recorder_.Errors().first().startsWith(QStringLiteral("Cannot open file \"") +
+                                                      folder_.File(QStringLiteral("ReadMe.txt"))));
+    EXPECT_TRUE(Memo()->Text().isEmpty());
+    QTest::keyClicks(Memo(), QStringLiteral("a"));
+    EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("a")));
+}
+
+TEST_F(MainWindow, AFailingAutoSaveIsReportedOnceAndThePreviewGoesOn) {
+    folder_.MakeFolder(QStringLiteral("message.txt"));
+    QTest::keyClicks(Memo(), QStringLiteral("abc"));
+    ASSERT_EQ(recorder_.Errors().size(), 1);
+    EXPECT_TRUE(recorder_.Errors().first().startsWith(QStringLiteral("Cannot create file")));
+    EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("abc")));
+    EXPECT_EQ(fm_->AutoSaveStateLabel()->text(), QStringLiteral("AutoSave failed"));
+
+    QDir(folder_.Path()).rmdir(QStringLiteral("message.txt"));
+    QTest::keyClicks(Memo(), QStringLiteral("d"));
+    EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("abcd")));
+    EXPECT_TRUE(fm_->AutoSaveStateLabel()->text().isEmpty());
+    EXPECT_EQ(recorder_.Errors().size(), 1);
+}
+
+TEST_F(MainWindow, CtrlBWrapsTheSelectionOrPlacesAnEmptyPair) {
+    QTest::keyClicks(Memo(), QStringLiteral("a word"));
+    Memo()->SetSelStart(2);
+    Memo()->SetSelLength(4);
+    QTest::keyClick(Memo(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(Memo()->Text(), QStringLiteral("a [b]word[/b]"));
+    EXPECT_EQ(Memo()->SelText(), QStringLiteral("word"));
+    EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("a [b]word[/b]")));
+
+    Item("mnu_Opt_PSelection")->trigger();  // persistent selection off
+    QTest::keyClick(Memo(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(Memo()->Text(), QStringLiteral("a [b][i]word[/i][/b]"));
+    EXPECT_EQ(Memo()->SelLength(), 0);
+    EXPECT_EQ(Memo()->SelStart(), 12);  // before [/i]
+
+    Memo()->SetSelStart(0);
+    QTest::keyClick(Memo(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClicks(Memo(), QStringLiteral("x"));
+    EXPECT_EQ(Memo()->Text(), QStringLiteral("[b]x[/b]a [b][i]word[/i][/b]"));
+
+    Item("mnu_Opt_ShortTags")->trigger();
+    Memo()->SetSelStart(0);
+    QTest::keyClick(Memo(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(Memo()->Text().startsWith(QStringLiteral("[c][/c]")));
+}
+
+TEST_F(MainWindow, FormatShortcutsReachTheirCommandsFromTheEditor) {
+    const std::pair<Qt::Key, const char*> cases[] = {{Qt::Key_B, "[b][/b]"},
+                                                     {Qt::Key_I, "[i][/i]"},
+                                                     {Qt::Key_U, "[u][/u]"},
+                                                     {Qt::Key_E, "[center][/center]"}};
+    for (const auto& [key, expected] : cases) {
+        Memo()->SetText(QString());
+        QTest::keyClick(Memo(), key, Qt::ControlModifier);
+        EXPECT_EQ(Memo()->Text(), QLatin1String(expected));
+    }
+}
+
+TEST_F(MainWindow, ColourCommandWritesNamedAndCustomColoursAndDefaultInsertsNothing) {
+    TColorButton* button = fm_->ColorButton();
+    QTest::keyClicks(Memo(), QStringLiteral("x"));
+    Memo()->SetSelStart(0);
+    Memo()->SetSelLength(1);
+
+    button->PaletteAction(QStringLiteral("clRed"))->trigger();
+    EXPECT_EQ(Memo()->Text(), QStringLiteral("[color=Red]x[/color]"));
+    EXPECT_EQ(Memo()->SelText(), QStringLiteral("x"));
+
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));  // the face
+    EXPECT_EQ(Memo()->Text(), QStringLiteral("[color=Red][color=Red]x[/color][/color]"));
+
+    button->PaletteAction(QStringLiteral("clRed"))->trigger();  // the same colour: no change
+    EXPECT_EQ(Memo()->Text(), QStringLiteral("[color=Red][color=Red]x[/color][/color]"));
+
+    ui_->colorAnswer = QColor(0x12, 0x34, 0x56);
+    button->CustomAction()->trigger();
+    EXPECT_EQ(Memo()->Text(),
+              QStringLiteral("[color=Red][color=Red][color=#123456]x[/color][/color][/color]"));
+
+    const QString before = Memo()->Text();
+    button->DefaultAction()->trigger();
+    EXPECT_FALSE(button->SelectedColor().has_value());
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    EXPECT_EQ(Memo()->Text(), before);
+    EXPECT_EQ(Memo()->SelText(), QStringLiteral("x"));
+}
+
+TEST_F(MainWindow, OpenSaveAsAndNewFromTheKeyboard) {
+    folder_.Write(QStringLiteral("in.txt"),
+                  "\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n!");
+    ui_->openAnswer = folder_.File(QStringLiteral("in.txt"));
+    QTest::keyClick(Memo(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(Memo()->Text(), QString::fromUtf8("Привет\r\n!"));
+    EXPECT_EQ(AutoSaved(), Utf16File(QString::fromUtf8("Привет\r\n!")));
+    EXPECT_TRUE(fm_->PreviewDocument().contains(QString::fromUtf8("Привет")));
+
+    ui_->saveAnswer = folder_.File(QStringLiteral("out.txt"));
+    QTest::keyClick(Memo(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(folder_.Read(QStringLiteral("out.txt")), Utf16File(QString::fromUtf8("Привет\r\n!")));
+
+    QTest::keyClick(Memo(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(Memo()->Text().isEmpty());
+    EXPECT_EQ(AutoSaved(), QByteArray("\xFF\xFE"));
+    EXPECT_TRUE(recorder_.Errors().isEmpty());
+}
+
+TEST_F(MainWindow, StatusBarShowsTheLongHintOfWhatThePointerIsOver) {
+    QLabel* hint = fm_->AutoHintLabel();
+    EXPECT_EQ(hint->objectName(), QStringLiteral("lbl_AutoHint"));
+    auto* edit = Find<QMenu>("mnu_Edit");
+    QTest::keyClicks(Memo(), QStringLiteral("some text"));
+    Memo()->selectAll();  // Cut applies, so its item can be the active one
+    QTest::keyClick(Memo(), Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(edit->isVisible());
+    HoverMenuItem(edit, dm_->Action(QStringLiteral("act_Edit_Cut")));
+    EXPECT_EQ(hint->text(), QStringLiteral("Cuts the selection and puts it on the Clipboard"));
+    edit->close();
+    QTest::keyClick(fm_->menuBar(), Qt::Key_Escape);
+
+    auto* formats = Find<QToolBar>("tbar_Format");
+    QWidget* plain = formats->widgetForAction(dm_->Action(QStringLiteral("act_Fmt_Plain")));
+    ASSERT_NE(plain, nullptr);
+    QTest::mouseMove(plain);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hint->text(), QStringLiteral("Plain (No Codes)"));
+    EXPECT_EQ(plain->toolTip(), QStringLiteral("Plain (No Codes)"));
+}
+
+TEST_F(MainWindow, SmilesPanelItemAndPanelFollowEachOther) {
+    auto* smiles = Find<QDockWidget>("pnl_Smiles");
+    QAction* item = Item("vis_Smiles");
+    item->trigger();
+    EXPECT_TRUE(smiles->isVisible());
+    EXPECT_TRUE(item->isChecked());
+    smiles->close();  // the panel's own close button
+    EXPECT_FALSE(smiles->isVisible());
+    EXPECT_FALSE(item->isChecked());
+    item->trigger();
+    EXPECT_TRUE(smiles->isVisible());
+    item->trigger();
+    EXPECT_FALSE(smiles->isVisible());
+
+    Item("mnu_List")->trigger();
+    EXPECT_TRUE(Find<QDockWidget>("pnl_Table")->isVisible());
+}
+
+TEST_F(MainWindow, MinimisingHidesIntoTheTrayWhereThereIsOne) {
+    fm_->SetTrayAvailability([] { return true; });
+    fm_->showMinimized();
+    QTRY_VERIFY(!fm_->isVisible());
+    EXPECT_TRUE(fm_->TrayIcon()->isVisible());
+
+    emit fm_->TrayIcon()->activated(QSystemTrayIcon::Trigger);  // a left click
+    EXPECT_TRUE(fm_->isVisible());
+    EXPECT_FALSE(fm_->isMinimized());
+    EXPECT_FALSE(fm_->TrayIcon()->isVisible());
+
+    const QList<QAction*> items = fm_->TrayMenu()->actions();
+    ASSERT_GE(items.size(), 5);
+    EXPECT_EQ(items.first(), Item("mnu_Tray_Show"));
+    EXPECT_TRUE(items.first()->font().bold());
+    EXPECT_TRUE(items.contains(dm_->Action(QStringLiteral("act_About"))));
+    EXPECT_TRUE(items.contains(Find<QMenu>("mnu_Links")->menuAction()));
+    EXPECT_EQ(items.last(), Item("mnu_Tray_Exit"));
+    EXPECT_EQ(items.last()->text(), QStringLiteral("E&xit"));
+}
+
+TEST_F(MainWindow, WithoutATrayMinimisingStaysAnOrdinaryMinimise) {
+    fm_->SetTrayAvailability([] { return false; });
+    fm_->showMinimized();
+    QCoreApplication::processEvents();
+    QTest::qWait(20);
+    EXPECT_TRUE(fm_->isVisible());
+    EXPECT_FALSE(fm_->TrayIcon()->isVisible());
+    fm_->showNormal();
+    EXPECT_TRUE(fm_->isVisible());
+}
