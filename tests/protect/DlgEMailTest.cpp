@@ -102,19 +102,8 @@ TEST_F(DlgEMailTest, StoredUncheckedProtectGreysAggressiveAtOnceAndOkGivesTheAdd
 }
 
 TEST_F(DlgEMailTest, StatesSurviveARestartWhicheverWayItClosesAndOnlyOkGivesText) {
-    enum class Close { OkButton, CancelButton, EscapeKey, CloseButton };
-    struct Case {
-        const char* name;
-        Close close;
-    };
-    const Case cases[] = {
-        {"Cancel button", Close::CancelButton},
-        {"Escape in the address field", Close::EscapeKey},
-        {"window's close button", Close::CloseButton},
-        {"Ok button", Close::OkButton},
-    };
     bool aggressiveStored = true;
-    for (const Case& c : cases) {
+    for (const DialogCloseCase& c : kDialogCloses) {
         // Each use reads the file anew, as after a restart of the program.
         TPropStorMan restarted;
         restarted.SetFileName(store.FileName());
@@ -124,24 +113,11 @@ TEST_F(DlgEMailTest, StatesSurviveARestartWhicheverWayItClosesAndOnlyOkGivesText
             ClickCheckBox(aggressive);
             auto* field = Child<QLineEdit>(dialog, "edt_EMail");
             QTest::keyClicks(field, QStringLiteral("user@example.org"));
-            switch (c.close) {
-                case Close::OkButton:
-                    QTest::mouseClick(Child<QPushButton>(dialog, "btn_Ok"), Qt::LeftButton);
-                    break;
-                case Close::CancelButton:
-                    QTest::mouseClick(Child<QPushButton>(dialog, "btn_Cancel"), Qt::LeftButton);
-                    break;
-                case Close::EscapeKey:
-                    QTest::keyClick(field, Qt::Key_Escape);
-                    break;
-                case Close::CloseButton:
-                    dialog->close();
-                    break;
-            }
+            CloseDialog(dialog, field, c.how);
         });
         const std::optional<QString> result = ExecuteDlgEMail(restarted, nullptr);
         aggressiveStored = !aggressiveStored;
-        if (c.close == Close::OkButton) {
+        if (c.how == DialogClose::OkButton) {
             EXPECT_EQ(result,
                       std::optional<QString>(
                           aggressiveStored

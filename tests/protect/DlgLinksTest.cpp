@@ -114,19 +114,8 @@ TEST_F(DlgLinksTest, StoredUncheckedProtectGreysFriendlyAtOnceAndOkGivesTheLinks
 }
 
 TEST_F(DlgLinksTest, StatesSurviveARestartWhicheverWayItClosesAndOnlyOkGivesText) {
-    enum class Close { OkButton, CancelButton, EscapeKey, CloseButton };
-    struct Case {
-        const char* name;
-        Close close;
-    };
-    const Case cases[] = {
-        {"Cancel button", Close::CancelButton},
-        {"Escape in the memo", Close::EscapeKey},
-        {"window's close button", Close::CloseButton},
-        {"Ok button", Close::OkButton},
-    };
     bool friendlyStored = false;
-    for (const Case& c : cases) {
+    for (const DialogCloseCase& c : kDialogCloses) {
         // Each use reads the file anew, as after a restart of the program.
         TPropStorMan restarted;
         restarted.SetFileName(store.FileName());
@@ -136,24 +125,11 @@ TEST_F(DlgLinksTest, StatesSurviveARestartWhicheverWayItClosesAndOnlyOkGivesText
             ClickCheckBox(friendly);
             auto* memo = Child<QPlainTextEdit>(dialog, "memo_Links");
             Type(memo, QStringLiteral("http://host/a"));
-            switch (c.close) {
-                case Close::OkButton:
-                    QTest::mouseClick(Child<QPushButton>(dialog, "btn_Ok"), Qt::LeftButton);
-                    break;
-                case Close::CancelButton:
-                    QTest::mouseClick(Child<QPushButton>(dialog, "btn_Cancel"), Qt::LeftButton);
-                    break;
-                case Close::EscapeKey:
-                    QTest::keyClick(memo, Qt::Key_Escape);
-                    break;
-                case Close::CloseButton:
-                    dialog->close();
-                    break;
-            }
+            CloseDialog(dialog, memo, c.how);
         });
         const std::optional<QString> result = ExecuteDlgLinks(restarted, nullptr);
         friendlyStored = !friendlyStored;
-        if (c.close == Close::OkButton) {
+        if (c.how == DialogClose::OkButton) {
             EXPECT_EQ(result,
                       std::optional<QString>(friendlyStored ? QStringLiteral("_http://host/a")
                                                             : QStringLiteral("hxxp://host/a")));

@@ -58,6 +58,37 @@ inline void ClickCheckBox(QCheckBox* box) {
     QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
 }
 
+// The ways a user closes a dialog, with a name for failure messages.
+enum class DialogClose { OkButton, CancelButton, EscapeKey, CloseButton };
+struct DialogCloseCase {
+    const char* name;
+    DialogClose how;
+};
+inline constexpr DialogCloseCase kDialogCloses[] = {
+    {"Cancel button", DialogClose::CancelButton},
+    {"Escape key", DialogClose::EscapeKey},
+    {"window's close button", DialogClose::CloseButton},
+    {"Ok button", DialogClose::OkButton},
+};
+
+// Closes dialog the given way; Escape is pressed in focused, where the user is.
+inline void CloseDialog(QWidget* dialog, QWidget* focused, DialogClose how) {
+    switch (how) {
+        case DialogClose::OkButton:
+            QTest::mouseClick(Child<QWidget>(dialog, "btn_Ok"), Qt::LeftButton);
+            break;
+        case DialogClose::CancelButton:
+            QTest::mouseClick(Child<QWidget>(dialog, "btn_Cancel"), Qt::LeftButton);
+            break;
+        case DialogClose::EscapeKey:
+            QTest::keyClick(focused, Qt::Key_Escape);
+            break;
+        case DialogClose::CloseButton:
+            dialog->close();
+            break;
+    }
+}
+
 // Readable failure messages for texts.
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
