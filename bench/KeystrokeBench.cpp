@@ -14,6 +14,7 @@
 
 #include "app/TApplication.h"
 #include "app/U_Cmn_Files.h"
+#include "bench/RealisticMessage.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
 #include "editor/MessageBuffer.h"
@@ -22,25 +23,10 @@
 
 namespace {
 
-// A forum message of about the given size: paragraphs with formatting,
-// quotes, code, lists, a table, links and smiles, repeated.
-QString Message(int bytes) {
-    const QString block = QStringLiteral(
-        "[b]Re: the new release[/b]\n"
-        "Thanks for the [i]quick[/i] answer! I tried it on two machines :)\n"
-        "[quote]Does it still crash when the cache folder is missing?[/quote]\n"
-        "No, it does not. Details are on http://forum.korvane.example/topic.cgi?forum=5 and\n"
-        "[url=http://www.ostrafell.example/notes]in the release notes[/url].\n"
-        "[list]\n[*]first point\n[*]second point with [u]emphasis[/u]\n[/list]\n"
-        "[code]for (int i = 0; i < n; ++i) { total += i; }[/code]\n"
-        "[table]Name[tab]Value[tr]speed[tab]fast[tr]size[tab]small[/table]\n"
-        "[color=Red]Mind the gap[/color] and [s]small print[/s] :(\n\n");
-    QString text;
-    while (text.size() < bytes) {
-        text += block;
-    }
-    text.truncate(bytes);
-    return text;
+// A forum message of at least the given number of characters.
+QString Message(int characters) {
+    return QString::fromStdString(
+        bench::RealisticMessage(std::size_t(characters), bench::Measure::kCharacters));
 }
 
 // A program folder in a temporary folder, with the shipped data copied in.
@@ -83,8 +69,9 @@ public:
     }
 
     // One keystroke: a character typed, or the one typed before taken back,
-    // so that the message keeps its size.
-    void Keystroke() {
+    // so that the message keeps its size. Not inlined, so that a profiler can
+    // count it alone (valgrind --toggle-collect='*Editor::Keystroke*').
+    [[gnu::noinline]] void Keystroke() {
         QTextCursor cursor = memo_->textCursor();
         if (typed_) {
             cursor.deletePreviousChar();
@@ -131,9 +118,11 @@ void BM_BuildPreviewOnly(benchmark::State& state) {
 void BM_LoadDocumentOnly(benchmark::State& state) {
     Editor editor(static_cast<int>(state.range(0)) * 1024);
     const QString document = DmMain()->BuildPreview();
-    // Two documents in turn, so that every load is a new one.
-    const QString other =
-        QString(document).replace(QStringLiteral("Thanks"), QStringLiteral("Thank"));
+    // Two documents in turn, one letter apart half-way down, so that every load
+    // is a new one.
+    QString other = document;
+    const qsizetype letter = other.indexOf(QStringLiteral(" the "), other.size() / 2) + 1;
+    other[letter] = u'T';
     TFrmHtml* view = editor.Window()->FrmPreview();
     bool flip = false;
     for (auto _ : state) {
