@@ -1,0 +1,364 @@
+// A document patched keystroke by keystroke must be the document a full
+// reading of the same text gives: the same characters, formats, paragraphs,
+// lists, tables and images, laid out the same. The tests load one frame
+// change by change and a second frame with each text in full, and compare.
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QDebug>
+#include <QImage>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+
+#include "app/NameValueList.h"
+#include "markup/DocumentPatcher.h"
+#include "markup/Frm_Html.h"
+#include "markup/PreviewDocument.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+const QString kImageServer = QStringLiteral("http://img.korvane.example");
+
+QString ValueText(const QVariant& value) {
+    QString text;
+    QDebug(&text).nospace() << value;
+    return text;
+}
+
+// Everything a document holds, in reading order, with the text objects
+// (tables, lists, frames) numbered by first appearance rather than by their
+// index inside the document.
+class DocumentDump {
+public:
+    explicit DocumentDump(const QTextDocument* document) : document_(document) {}
+
+    QString Text() {
+        QString out;
+        out += QStringLiteral("root ") + Format(document_->rootFrame()->frameFormat()) + u'\n';
+        for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+            out += QStringLiteral("block @%1 ").arg(block.position()) +
+                   Format(block.blockFormat()) + QStringLiteral(" | ") + Format(block.charFormat());
+            if (QTextList* list = block.textList()) {
+                out += QStringLiteral(" list item %1 %2")
+                           .arg(list->itemNumber(block))
+                           .arg(Format(list->format()));
+            }
+            QTextCursor at(block);
+            if (QTextTable* table = at.currentTable()) {
+                const QTextTableCell cell = table->cellAt(block.position());
+                out += QStringLiteral(" table %1x%2 cell %3,%4 %5")
+                           .arg(table->rows())
+                           .arg(table->columns())
+                           .arg(cell.row())
+                           .arg(cell.column())
+                           .arg(Format(cell.format()));
+            }
+            out += u'\n';
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                out += QStringLiteral("  \"%1\" %2\n")
+                           .arg(fragment.text(), Format(fragment.charFormat()));
+            }
+        }
+        for (QTextFrame* frame : document_->rootFrame()->childFrames()) {
+            out += QStringLiteral("frame %1..%2 %3\n")
+                       .arg(frame->firstPosition())
+                       .arg(frame->lastPosition())
+                       .arg(Format(frame->frameFormat()));
+        }
+        return out + document_->toHtml();
+    }
+
+private:
+    QString Format(const QTextFormat& format) {
+        QString out;
+        const QMap<int, QVariant> properties = format.properties();
+        for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+            // The formats of one object share its index, which differs
+            // between two documents built alike.
+            if (it.key() == QTextFormat::ObjectIndex) {
+                const int index = it.value().toInt();
+                if (!objects_.contains(index)) {
+                    objects_.insert(index, int(objects_.size()));
+                }
+                out += QStringLiteral("obj=#%1 ").arg(objects_.value(index));
+            } else {
+                out += QStringLiteral("%1=%2 ").arg(it.key()).arg(ValueText(it.value()));
+            }
+        }
+        return out;
+    }
+
+    const QTextDocument* document_;
+    QHash<int, int> objects_;
+};
+
+// Where each paragraph and table ended up, once the whole document is laid
+// out.
+QString LayoutDump(QTextDocument* document) {
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    QString out = QStringLiteral("size %1x%2\n")
+                      .arg(layout->documentSize().width())
+                      .arg(layout->documentSize().height());
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QRectF rect = layout->blockBoundingRect(block);
+        out += QStringLiteral("%1: %2,%3 %4x%5 lines %6\n")
+                   .arg(block.position())
+                   .arg(rect.x())
+                   .arg(rect.y())
+                   .arg(rect.width())
+                   .arg(rect.height())
+                   .arg(block.layout()->lineCount());
+    }
+    for (QTextFrame* frame : document->rootFrame()->childFrames()) {
+        const QRectF rect = layout->frameBoundingRect(frame);
+        out += QStringLiteral("frame %1,%2 %3x%4\n")
+                   .arg(rect.x())
+                   .arg(rect.y())
+                   .arg(rect.width())
+                   .arg(rect.height());
+    }
+    return out;
+}
+
+QByteArray Picture(int side) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Pieces of forum markup, balanced and not, for random messages and edits.
+const char* const kPieces[] = {"word ",
+                               "слово ",
+                               "the quick brown fox ",
+                               "\r\n",
+                               "\r\n\r\n",
+                               "  ",
+                               "[b]",
+                               "[/b]",
+                               "[i]",
+                               "[/i]",
+                               "[u]",
+                               "[/u]",
+                               "[s]",
+                               "[/s]",
+                               "[sub]",
+                               "[/sup]",
+                               "[center]",
+                               "[/center]",
+                               "[hr]",
+                               "[quote]",
+                               "[/quote]",
+                               "[code]",
+                               "[/code]",
+                               "[list]",
+                               "[*]",
+                               "[/list]",
+                               "[table]",
+                               "[tab]",
+                               "[tr]",
+                               "[/table]",
+                               "[url=http://forum.example/t]",
+                               "[/url]",
+                               "[url]http://x.example/a[/url]",
+                               "http://bare.example/p?q=1 ",
+                               "[email]a@b.example[/email]",
+                               "[color=#C00000]",
+                               "[color=red]",
+                               "[/color]",
+                               ":)",
+                               ":(",
+                               "[img]pic.png[/img]",
+                               "&",
+                               "a < b > c",
+                               "&amp;",
+                               "[no][b][/no]",
+                               "[#]hidden[/#]",
+                               "[size=4]",
+                               "[/size]"};
+
+// Whole constructs as users write them, each ending with a line break.
+const char* const kLines[] = {
+    "plain words on a line\r\n",
+    "[b]bold[/b] and [i]italic[/i] and [u]under[/u] :)\r\n",
+    "[color=#C00000]red[/color] [s]small[/s] x[sub]2[/sub]\r\n",
+    "see [url=http://forum.example/t1]the thread[/url] or http://bare.example/x\r\n",
+    "\r\n",
+    "[quote]a quote\r\nof two lines[/quote]\r\n",
+    "[code]for (;;) {\r\n  x++;\r\n}[/code]\r\n",
+    "[list]\r\n[*]first\r\n[*]second [b]point[/b]\r\n[/list]\r\n",
+    "[table]a[tab]b\r\n[tr]c[tab] [tab]d[/table]\r\n",
+    "[center]centred line[/center]\r\n",
+    "[hr]\r\n",
+    "picture [img]pic.png[/img] here :(\r\n",
+    "Tom & Jerry &amp; co < > \"quoted\"\r\n",
+    "привет, как дела?\r\n",
+};
+
+std::string Pick(std::mt19937& random, const char* const* list, std::size_t count) {
+    return list[std::uniform_int_distribution<std::size_t>(0, count - 1)(random)];
+}
+
+std::string RandomMessage(std::mt19937& random, int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+        text += Pick(random, kLines, std::size(kLines));
+        if (std::uniform_int_distribution<int>(0, 19)(random) == 0) {
+            text += Pick(random, kPieces, std::size(kPieces));  // now and then a loose tag
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+class DocumentPatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.Write(QStringLiteral("smiles/Forum/smile.gif"), Picture(11));
+        folder.Write(QStringLiteral("cache/sad.gif"), Picture(13));
+        folder.Write(QStringLiteral("cache/pic.png"), Picture(20));
+        patched = MakeFrame();
+        fresh = MakeFrame();
+        spy = std::make_unique<QSignalSpy>(patched->html_Viewer->document(),
+                                           &QTextDocument::contentsChange);
+    }
+
+    std::unique_ptr<TFrmHtml> MakeFrame() const {
+        auto frame = std::make_unique<TFrmHtml>();
+        frame->SetCollections({QStringLiteral("Forum")});
+        frame->resize(500, 300);
+        frame->show();
+        return frame;
+    }
+
+    QString Document(const QString& message) const {
+        return BuildPreviewDocument(folder.File(kPreviewTemplateFile), message, TNameValueList(),
+                                    kImageServer);
+    }
+
+    // Loads html into the patched frame as the next keystroke's document and
+    // into the fresh frame from nothing; true when the patched frame patched.
+    bool Load(const QString& html) {
+        spy->clear();
+        const int lengthBefore = patched->html_Viewer->document()->characterCount();
+        patched->LoadDocument(html);
+        fresh = MakeFrame();
+        fresh->LoadDocument(html);
+        // A full reading replaces everything from the very start.
+        return !spy->isEmpty() &&
+               !(spy->first().at(0).toInt() == 0 && spy->first().at(1).toInt() >= lengthBefore - 1);
+    }
+
+    void ExpectSame(const QString& what) {
+        QTextDocument* a = patched->html_Viewer->document();
+        QTextDocument* b = fresh->html_Viewer->document();
+        const QString dumpA = DocumentDump(a).Text();
+        const QString dumpB = DocumentDump(b).Text();
+        ASSERT_EQ(dumpA.toStdString(), dumpB.toStdString()) << what.toStdString();
+        ASSERT_EQ(LayoutDump(a).toStdString(), LayoutDump(b).toStdString()) << what.toStdString();
+    }
+
+    TempProgramFolder folder{true};
+    ErrorRecorder errors;
+    std::unique_ptr<TFrmHtml> patched;
+    std::unique_ptr<TFrmHtml> fresh;
+    std::unique_ptr<QSignalSpy> spy;
+};
+
+TEST_F(DocumentPatcherTest, EditsBetweenLineBreaksArePatchedAndGiveTheFullReading) {
+    const QString start = QString::fromUtf8(
+        "[b]Re: the release[/b]\r\nfirst line\r\nsecond line :)\r\n[quote]quoted[/quote]\r\n"
+        "[list]\r\n[*]one\r\n[*]two\r\n[/list]\r\n[table]a[tab]b\r\n[tr]c[tab]d[/table]\r\n"
+        "after the table\r\n[center]centred[/center]\r\nlast line [url=http://x.example]link[/url]"
+        "\r\n[hr]tail");
+    enum Expect { kPatched, kReadWhole, kEither };
+    struct Edit {
+        const char* find;  // the edit goes just before this text
+        const char* insert;
+        int remove;  // characters removed there first
+        Expect expect;
+    };
+    const Edit edits[] = {
+        {"second line", "x", 0, kPatched},                     // inside a line
+        {"line :)", "\r\n", 0, kPatched},                      // a line break more
+        {"xsecond", "[b]", 0, kEither},                        // bold from there on
+        {"[b]xsecond", "", 3, kEither},                        // and taken away again
+        {"quoted", "more ", 0, kPatched},                      // in a box
+        {"two", "[*]three\r\n", 0, kPatched},                  // in a list
+        {"d[/table]", "[tab]e", 0, kPatched},                  // a cell more
+        {"after the table", "[table]x[/table]", 0, kPatched},  // a table more
+        {"[table]x[/table]", "", 16, kPatched},                // and gone again
+        {"centred", "x", 0, kPatched},                         // in a centred box
+        {"link", "[i]", 0, kPatched},                          // italics to the end of a short rest
+        {"Re:", "x", 0, kPatched},                             // on the first line
+        {"tail", "x", 0, kPatched},                            // on the last line
+        {"first line", "", 12, kPatched},                      // a line break taken away
+        {"[b]xRe", "[list]", 0, kEither},                       // a list to the end
+        {"<title>", "x", 0, kReadWhole},                       // outside the message
+    };
+    QString message = start;
+    Load(Document(message));
+    ExpectSame(QStringLiteral("start"));
+    for (const Edit& edit : edits) {
+        QString document = Document(message);
+        const QString find = QString::fromUtf8(edit.find);
+        if (find.startsWith(u'<')) {
+            document.insert(document.indexOf(find) + find.size(), QString::fromUtf8(edit.insert));
+        } else {
+            const qsizetype at = message.indexOf(find);
+            ASSERT_GE(at, 0) << edit.find;
+            message.remove(at, edit.remove).insert(at, QString::fromUtf8(edit.insert));
+            document = Document(message);
+        }
+        const bool wasPatched = Load(document);
+        ExpectSame(QStringLiteral("before \"%1\"").arg(find));
+        if (edit.expect != kEither) {
+            EXPECT_EQ(wasPatched, edit.expect == kPatched) << edit.find << " + " << edit.insert;
+        }
+    }
+    EXPECT_TRUE(errors.Errors().isEmpty());
+}
+
+TEST_F(DocumentPatcherTest, RandomEditsOfRandomMessagesGiveTheFullReading) {
+    std::mt19937 random(20240611);
+    int loads = 0;
+    int patches = 0;
+    for (int round = 0; round < 12; ++round) {
+        QString message = QString::fromStdString(RandomMessage(random, 40));
+        Load(Document(message));
+        for (int step = 0; step < 25; ++step) {
+            std::uniform_int_distribution<qsizetype> where(0, message.size());
+            const qsizetype at = where(random);
+            const int kind = std::uniform_int_distribution<int>(0, 19)(random);
+            if (kind < 10) {
+                message.insert(at, QChar(u"xy z,.\r\n[]/*#&<"[kind % 16]));  // typing
+            } else if (kind < 15) {
+                message.remove(at, std::uniform_int_distribution<int>(1, 6)(random));
+            } else if (kind < 18) {
+                message.insert(at,
+                               QString::fromStdString(Pick(random, kPieces, std::size(kPieces))));
+            } else {
+                message.insert(at, QString::fromStdString(Pick(random, kLines, std::size(kLines))));
+            }
+            ++loads;
+            patches += Load(Document(message)) ? 1 : 0;
+            ExpectSame(QStringLiteral("round %1 step %2: %3").arg(round).arg(step).arg(message));
+        }
+    }
+    // Most keystrokes are patched; were none, this would test nothing.
+    EXPECT_GT(patches, loads / 2) << patches << " of " << loads;
+}
