@@ -7,11 +7,15 @@
 #include <random>
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QBuffer>
 #include <QDebug>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -232,6 +236,7 @@ protected:
         folder.Write(QStringLiteral("cache/sad.gif"), Picture(13));
         folder.Write(QStringLiteral("cache/pic.png"), Picture(20));
         patched = MakeFrame();
+        patched->SetLinkOpener([this](const QUrl& link) { opened.append(link); });
         fresh = MakeFrame();
         spy = std::make_unique<QSignalSpy>(patched->html_Viewer->document(),
                                            &QTextDocument::contentsChange);
@@ -239,7 +244,7 @@ protected:
 
     std::unique_ptr<TFrmHtml> MakeFrame() const {
         auto frame = std::make_unique<TFrmHtml>();
-        frame->SetCollections({QStringLiteral("Forum")});
+        frame->SetCollections(collections);
         frame->resize(500, 300);
         frame->show();
         return frame;
@@ -263,17 +268,45 @@ protected:
                !(spy->first().at(0).toInt() == 0 && spy->first().at(1).toInt() >= lengthBefore - 1);
     }
 
-    void ExpectSame(const QString& what) {
+    // The same document; laid out the same too unless told otherwise, which
+    // leaves the patched document's layout unfinished for the next patch.
+    void ExpectSame(const QString& what, bool layout = true) {
         QTextDocument* a = patched->html_Viewer->document();
         QTextDocument* b = fresh->html_Viewer->document();
         const QString dumpA = DocumentDump(a).Text();
         const QString dumpB = DocumentDump(b).Text();
         ASSERT_EQ(dumpA.toStdString(), dumpB.toStdString()) << what.toStdString();
-        ASSERT_EQ(LayoutDump(a).toStdString(), LayoutDump(b).toStdString()) << what.toStdString();
+        if (layout) {
+            ASSERT_EQ(LayoutDump(a).toStdString(), LayoutDump(b).toStdString())
+                << what.toStdString();
+        }
+    }
+
+    QSize ImageSize(const TFrmHtml& frame, const QString& source) const {
+        QTextDocument* document = frame.html_Viewer->document();
+        document->documentLayout()->documentSize();  // asks for every picture
+        return document->resource(QTextDocument::ImageResource, QUrl(source))
+            .value<QPixmap>()
+            .size();
+    }
+
+    // A point of the patched view's viewport over the middle of text.
+    QPoint PointOver(const QString& text) const {
+        THtmlViewer* viewer = patched->html_Viewer;
+        const QTextCursor found = viewer->document()->find(text);
+        EXPECT_FALSE(found.isNull()) << text.toStdString();
+        QTextCursor at(viewer->document());
+        at.setPosition(found.selectionStart() + 1);
+        viewer->setTextCursor(at);
+        viewer->ensureCursorVisible();
+        const QRect rect = viewer->cursorRect(at);
+        return QPoint(rect.left() + 2, rect.center().y());
     }
 
     TempProgramFolder folder{true};
     ErrorRecorder errors;
+    QStringList collections{QStringLiteral("Forum")};
+    QList<QUrl> opened;
     std::unique_ptr<TFrmHtml> patched;
     std::unique_ptr<TFrmHtml> fresh;
     std::unique_ptr<QSignalSpy> spy;
@@ -307,7 +340,7 @@ TEST_F(DocumentPatcherTest, EditsBetweenLineBreaksArePatchedAndGiveTheFullReadin
         {"Re:", "x", 0, kPatched},                             // on the first line
         {"tail", "x", 0, kPatched},                            // on the last line
         {"first line", "", 12, kPatched},                      // a line break taken away
-        {"[b]xRe", "[list]", 0, kEither},                       // a list to the end
+        {"[b]xRe", "[list]", 0, kEither},                      // a list to the end
         {"<title>", "x", 0, kReadWhole},                       // outside the message
     };
     QString message = start;
@@ -356,9 +389,113 @@ TEST_F(DocumentPatcherTest, RandomEditsOfRandomMessagesGiveTheFullReading) {
             }
             ++loads;
             patches += Load(Document(message)) ? 1 : 0;
-            ExpectSame(QStringLiteral("round %1 step %2: %3").arg(round).arg(step).arg(message));
+            ExpectSame(QStringLiteral("round %1 step %2: %3").arg(round).arg(step).arg(message),
+                       step % 5 == 4);
         }
     }
     // Most keystrokes are patched; were none, this would test nothing.
     EXPECT_GT(patches, loads / 2) << patches << " of " << loads;
+}
+
+TEST_F(DocumentPatcherTest, StyleSheetsAndPicturesChangedOnDiskAreReadAgain) {
+    QString message;
+    for (int i = 0; i < 30; ++i) {
+        message += QStringLiteral("line %1 with a smile :) in it\r\n").arg(i);
+    }
+    Load(Document(message));
+    ASSERT_TRUE(Load(Document(message + QStringLiteral("x"))));
+    EXPECT_EQ(ImageSize(*patched, kImageServer + QStringLiteral("/s/smile.gif")), QSize(11, 11));
+
+    // The style sheet.
+    folder.Write(
+        QStringLiteral("styles/Korvane.css"),
+        folder.Read(QStringLiteral("styles/Korvane.css")) + ".postbody { color: #123456 }\n");
+    EXPECT_FALSE(Load(Document(message + QStringLiteral("xy"))));
+    ExpectSame(QStringLiteral("style sheet"));
+    const QTextCursor line = patched->html_Viewer->document()->find(QStringLiteral("line 3"));
+    EXPECT_EQ(line.charFormat().foreground().color(), QColor(0x12, 0x34, 0x56));
+    EXPECT_TRUE(Load(Document(message + QStringLiteral("xyz"))));
+
+    // A picture.
+    folder.Write(QStringLiteral("smiles/Forum/smile.gif"), Picture(17));
+    EXPECT_FALSE(Load(Document(message + QStringLiteral("xy"))));
+    EXPECT_EQ(ImageSize(*patched, kImageServer + QStringLiteral("/s/smile.gif")), QSize(17, 17));
+
+    // Where pictures are looked up.
+    folder.Write(QStringLiteral("smiles/Other/smile.gif"), Picture(19));
+    collections = QStringList{QStringLiteral("Other"), QStringLiteral("Forum")};
+    patched->SetCollections(collections);
+    EXPECT_FALSE(Load(Document(message + QStringLiteral("x"))));
+    EXPECT_EQ(ImageSize(*patched, kImageServer + QStringLiteral("/s/smile.gif")), QSize(19, 19));
+    ExpectSame(QStringLiteral("collections"));
+    EXPECT_TRUE(errors.Errors().isEmpty());
+}
+
+TEST_F(DocumentPatcherTest, AStyleSheetLookingBeyondTheElementIsNeverPatched) {
+    folder.Write(QStringLiteral("styles/Korvane.css"), "br + b { color: #ff0000 }\n");
+    const QString message = QStringLiteral("one\r\ntwo\r\n[b]three[/b]\r\nfour\r\n");
+    Load(Document(message));
+    EXPECT_FALSE(Load(Document(QStringLiteral("x") + message)));
+    EXPECT_FALSE(Load(Document(QStringLiteral("xy") + message)));
+    ExpectSame(QStringLiteral("sibling rule"));
+}
+
+TEST_F(DocumentPatcherTest, ThePositionIsKeptAndClampedAcrossPatches) {
+    QString message;
+    for (int i = 0; i < 200; ++i) {
+        message += QStringLiteral("line %1\r\n").arg(i);
+    }
+    // The main window's refresh: read the position, load, set it back.
+    const auto refresh = [this](const QString& text) {
+        const int position = patched->VerticalScrollPosition();
+        const bool wasPatched = Load(Document(text));
+        patched->SetVerticalScrollPosition(position);
+        return wasPatched;
+    };
+    refresh(message);
+    patched->SetVerticalScrollPosition(1500);
+    ASSERT_EQ(patched->VerticalScrollPosition(), 1500);
+
+    message.insert(message.indexOf(QStringLiteral("line 100")), u'x');
+    EXPECT_TRUE(refresh(message));
+    EXPECT_EQ(patched->VerticalScrollPosition(), 1500);
+
+    // Most lines gone: the view shows the end.
+    message.remove(
+        message.indexOf(QStringLiteral("line 20\r")),
+        message.indexOf(QStringLiteral("line 199")) - message.indexOf(QStringLiteral("line 20\r")));
+    refresh(message);
+    THtmlViewer* viewer = patched->html_Viewer;
+    const int bottom = qMax(0, int(viewer->document()->documentLayout()->documentSize().height()) -
+                                   viewer->viewport()->height());
+    EXPECT_GT(bottom, 0);
+    EXPECT_LT(bottom, 1500);
+    EXPECT_EQ(patched->VerticalScrollPosition(), bottom);
+    ExpectSame(QStringLiteral("shorter"));
+}
+
+TEST_F(DocumentPatcherTest, LinksAndTitlesInPatchedTextWork) {
+    QString body;
+    for (int i = 0; i < 20; ++i) {
+        body += QStringLiteral("line %1<br>").arg(i);
+    }
+    const QString page = QStringLiteral("<html><body><div>%1</div></body></html>");
+    Load(page.arg(body));
+    body.insert(body.indexOf(QStringLiteral("line 5")),
+                QStringLiteral("<a href=\"http://new.example/x\">WWWW</a> and "
+                               "<span title=\"The title\">MMMM</span><br>"));
+    ASSERT_TRUE(Load(page.arg(body)));
+    ExpectSame(QStringLiteral("link"));
+
+    const QPoint overLink = PointOver(QStringLiteral("WWWW"));
+    QMouseEvent move(QEvent::MouseMove, overLink,
+                     patched->html_Viewer->viewport()->mapToGlobal(overLink), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(patched->html_Viewer->viewport(), &move);
+    EXPECT_EQ(patched->html_Viewer->toolTip(), QStringLiteral("http://new.example/x"));
+    QTest::mouseClick(patched->html_Viewer->viewport(), Qt::LeftButton, {}, overLink);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.at(0), QUrl(QStringLiteral("http://new.example/x")));
+    EXPECT_EQ(patched->html_Viewer->TitleAt(PointOver(QStringLiteral("MMMM"))),
+              QStringLiteral("The title"));
 }
