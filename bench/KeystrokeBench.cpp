@@ -24,10 +24,14 @@
 namespace {
 
 // A forum message of at least the given number of characters.
-QString Message(int characters) {
+QString Message(int characters, bench::Content content) {
     return QString::fromStdString(
-        bench::RealisticMessage(std::size_t(characters), bench::Measure::kCharacters));
+        bench::RealisticMessage(std::size_t(characters), bench::Measure::kCharacters, content));
 }
+
+// Where the caret types: at the start of a line half-way down, at the start
+// of the first line, or at the end of the message.
+enum class Caret { kMiddle, kFirstLine, kEnd };
 
 // A program folder in a temporary folder, with the shipped data copied in.
 class BenchProgramFolder {
@@ -52,20 +56,30 @@ private:
 };
 
 // The data module and the main window, shown, holding a message of the given
-// size with the caret in its middle and the preview scrolled half-way.
+// size, with the caret where it types and the preview scrolled half-way.
 class Editor {
 public:
-    explicit Editor(int bytes) {
+    explicit Editor(int characters, bench::Content content = bench::Content::kEverything,
+                    Caret caret = Caret::kMiddle) {
         dm_ = std::make_unique<TDmMain>();
         fm_ = std::make_unique<TFmMain>();
         fm_->show();
         memo_ = MessageBuffer();
-        memo_->SetText(Message(bytes));
+        memo_->SetText(Message(characters, content));
         QScrollBar* bar = fm_->FrmPreview()->findChild<QTextBrowser*>()->verticalScrollBar();
         bar->setValue(bar->maximum() / 2);
-        // The caret at the start of a line half-way down.
         const QString text = memo_->Text();
-        memo_->SetSelStart(static_cast<int>(text.indexOf(u'\n', text.size() / 2) + 1));
+        switch (caret) {
+            case Caret::kMiddle:
+                memo_->SetSelStart(static_cast<int>(text.indexOf(u'\n', text.size() / 2) + 1));
+                break;
+            case Caret::kFirstLine:
+                memo_->SetSelStart(0);
+                break;
+            case Caret::kEnd:
+                memo_->SetSelStart(static_cast<int>(text.size()));
+                break;
+        }
     }
 
     // One keystroke: a character typed, or the one typed before taken back,
@@ -95,6 +109,32 @@ private:
 
 void BM_Keystroke(benchmark::State& state) {
     Editor editor(static_cast<int>(state.range(0)) * 1024);
+    for (auto _ : state) {
+        editor.Keystroke();
+    }
+}
+
+// The same in a message of text paragraphs only: the preview holds it as one
+// paragraph, which the view lays out again whole at every keystroke.
+void BM_KeystrokeInPlainText(benchmark::State& state) {
+    Editor editor(static_cast<int>(state.range(0)) * 1024, bench::Content::kParagraphs);
+    for (auto _ : state) {
+        editor.Keystroke();
+    }
+}
+
+// Typing on the first line and at the end of the message.
+void BM_KeystrokeOnFirstLine(benchmark::State& state) {
+    Editor editor(static_cast<int>(state.range(0)) * 1024, bench::Content::kEverything,
+                  Caret::kFirstLine);
+    for (auto _ : state) {
+        editor.Keystroke();
+    }
+}
+
+void BM_KeystrokeAtEnd(benchmark::State& state) {
+    Editor editor(static_cast<int>(state.range(0)) * 1024, bench::Content::kEverything,
+                  Caret::kEnd);
     for (auto _ : state) {
         editor.Keystroke();
     }
@@ -131,9 +171,30 @@ void BM_LoadDocumentOnly(benchmark::State& state) {
     }
 }
 
+// A document read whole, as after opening a file or pasting: two documents
+// in turn whose titles differ, which the view cannot patch.
+void BM_LoadInFullOnly(benchmark::State& state) {
+    Editor editor(static_cast<int>(state.range(0)) * 1024);
+    const QString document = DmMain()->BuildPreview();
+    const QString other =
+        QString(document).replace(QStringLiteral("<title>"), QStringLiteral("<title>Re: "));
+    TFrmHtml* view = editor.Window()->FrmPreview();
+    bool flip = false;
+    for (auto _ : state) {
+        const int position = view->VerticalScrollPosition();
+        view->LoadDocument(flip ? other : document);
+        view->SetVerticalScrollPosition(position);
+        flip = !flip;
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_Keystroke)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeInPlainText)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeOnFirstLine)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeAtEnd)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadInFullOnly)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AutoSaveOnly)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildPreviewOnly)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDocumentOnly)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);

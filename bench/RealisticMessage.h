@@ -14,12 +14,17 @@ namespace bench {
 // bytes but one character).
 enum class Measure { kUtf8Bytes, kCharacters };
 
+// What the message holds: everything, or text paragraphs only (no quote,
+// code, list or table), which the preview shows as one long paragraph.
+enum class Content { kEverything, kParagraphs };
+
 // A forum message as users write them: Latin and Cyrillic paragraphs with CR
 // LF breaks, bold and italic runs, links and bare addresses, quotes, code,
 // lists, tables, colours, smiles and ampersands. The same text every run, and
 // a shorter message is the start of a longer one. It ends after the piece
 // that brings it to at least size.
-inline std::string RealisticMessage(std::size_t size, Measure measure = Measure::kUtf8Bytes) {
+inline std::string RealisticMessage(std::size_t size, Measure measure = Measure::kUtf8Bytes,
+                                    Content content = Content::kEverything) {
     std::mt19937 random(1234);
     const std::vector<std::string> latin = {
         "the",       "editor", "forum", "message", "preview", "quickly", "shows",
@@ -79,7 +84,8 @@ inline std::string RealisticMessage(std::size_t size, Measure measure = Measure:
     while (counted < size) {
         const bool russian = chance(40);
         std::string piece;
-        switch (std::uniform_int_distribution<int>(0, 11)(random)) {
+        const int kind = std::uniform_int_distribution<int>(0, 11)(random);
+        switch (content == Content::kParagraphs && kind < 4 ? 11 : kind) {
             case 0:
                 piece = "[quote]" + sentence(russian) + "\r\n" + sentence(russian) + "[/quote]\r\n";
                 break;

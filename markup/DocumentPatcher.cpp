@@ -67,17 +67,19 @@ void TDocumentPatcher::Loaded(QTextDocument* document, const QString& html) {
     cuts_.clear();
     box_.clear();
 
+    struct Found {
+        THtmlNesting::Break at;
+        THtmlNesting::Chain open;
+    };
     THtmlNesting nesting(html);
-    QList<THtmlNesting::Break> breaks;
+    QList<Found> breaks;
     THtmlNesting::Break found;
     // The box is where the least is open around a line break.
     int boxDepth = -1;
-    qsizetype boxInnermost = -1;
     while (nesting.NextTopFrameBreak(&found)) {
-        breaks.append(found);
+        breaks.append(Found{found, found.plain ? nesting.Open() : THtmlNesting::Chain()});
         if (found.plain && (boxDepth < 0 || found.depth < boxDepth)) {
             boxDepth = found.depth;
-            boxInnermost = found.innermost;
             boxStart_ = found.contentStart;
             box_ = nesting.Open();
         }
@@ -92,23 +94,40 @@ void TDocumentPatcher::Loaded(QTextDocument* document, const QString& html) {
         return;
     }
     for (qsizetype i = 0; i < breaks.size(); ++i) {
-        const THtmlNesting::Break& b = breaks[i];
-        if (b.plain && b.depth == boxDepth && b.innermost == boxInnermost) {
-            cuts_.append(Cut{b.end, separators[i]});
+        if (IsCut(breaks[i].at, breaks[i].open)) {
+            cuts_.append(Cut{breaks[i].at.end, separators[i], breaks[i].open.mid(box_.size())});
         }
     }
     ready_ = true;
 }
 
-bool TDocumentPatcher::IsCut(const THtmlNesting::Break& found) const {
-    return found.plain && found.depth == box_.size() &&
-           found.innermost == (box_.isEmpty() ? -1 : box_.last().start);
+bool TDocumentPatcher::IsCut(const THtmlNesting::Break& found,
+                             const THtmlNesting::Chain& open) const {
+    return found.plain && open.size() >= box_.size() &&
+           (box_.isEmpty() || open[box_.size() - 1].start == box_.last().start);
 }
 
 qsizetype TDocumentPatcher::FindCut(qsizetype offset) const {
     const auto it = std::lower_bound(cuts_.cbegin(), cuts_.cend(), offset,
                                      [](const Cut& cut, qsizetype o) { return cut.offset < o; });
     return it != cuts_.cend() && it->offset == offset ? qsizetype(it - cuts_.cbegin()) : -1;
+}
+
+// Whether the elements open at a cut point of the text shown and at one of
+// html are the same elements with the same start tags.
+bool TDocumentPatcher::SameInner(const THtmlNesting::Chain& old, const THtmlNesting::Chain& now,
+                                 const QString& html) const {
+    if (old.size() != now.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < old.size(); ++i) {
+        if (old[i].element != now[i].element ||
+            QStringView(html_).mid(old[i].start, old[i].contentStart - old[i].start) !=
+                QStringView(html).mid(now[i].start, now[i].contentStart - now[i].start)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool TDocumentPatcher::Patch(QTextDocument* document, const QString& html) {
@@ -127,29 +146,37 @@ bool TDocumentPatcher::Patch(QTextDocument* document, const QString& html) {
     // From the last cut point before the change, or from the box's start.
     const auto after = std::upper_bound(cuts_.cbegin(), cuts_.cend(), prefix,
                                         [](qsizetype o, const Cut& cut) { return o < cut.offset; });
-    const qsizetype firstKept = after - cuts_.cbegin();  // cuts before it stay
-    const bool fromBox = firstKept == 0;
-    const qsizetype start = fromBox ? boxStart_ : cuts_[firstKept - 1].offset;
+    const qsizetype first = (after - cuts_.cbegin()) - 1;  // -1: from the box's start
+    const bool fromBox = first < 0;
+    const qsizetype start = fromBox ? boxStart_ : cuts_[first].offset;
+    const THtmlNesting::Chain inner = fromBox ? THtmlNesting::Chain() : cuts_[first].inner;
 
-    // Up to the first cut point after the change that was one before it
-    // too, or to the end.
-    THtmlNesting nesting(html, start, box_);
-    QList<THtmlNesting::Break> breaks;
+    // Up to the first cut point after the change that was one, with the same
+    // elements open, before it too; or to the end.
+    struct Found {
+        THtmlNesting::Break at;
+        bool cut = false;
+        THtmlNesting::Chain inner;
+    };
+    THtmlNesting nesting(html, start, box_ + inner);
+    QList<Found> breaks;
     THtmlNesting::Break found;
     qsizetype end = -1;
-    qsizetype oldEndCut = -1;
+    qsizetype last = -1;  // the old cut point at the end
     while (nesting.NextTopFrameBreak(&found)) {
-        breaks.append(found);
-        if (found.end >= changeEnd && IsCut(found)) {
-            oldEndCut = FindCut(found.end - delta);
-            if (oldEndCut >= 0) {
+        const bool cut = IsCut(found, nesting.Open());
+        breaks.append(
+            Found{found, cut, cut ? nesting.Open().mid(box_.size()) : THtmlNesting::Chain()});
+        if (cut && found.end >= changeEnd) {
+            last = FindCut(found.end - delta);
+            if (last >= 0 && SameInner(cuts_[last].inner, breaks.last().inner, html)) {
                 end = found.end;
                 break;
             }
         }
     }
     if (end < 0) {
-        // To the end: only worth it for a short tail.
+        // To the end: only worth it for a short rest.
         if (!nesting.Certain() || fromBox || (html.size() - start) * 2 > html.size()) {
             return false;
         }
@@ -157,21 +184,25 @@ bool TDocumentPatcher::Patch(QTextDocument* document, const QString& html) {
 
     // Read the part into the scratch document.
     PrepareScratch(document);
-    ReadPrefix(html.left(boxStart_));
+    const QString boxPrefix = html.left(boxStart_);
     const QStringView part = QStringView(html).mid(start, (end < 0 ? html.size() : end) - start);
-    int from = 0;
+    int from = -1;
     if (fromBox) {
-        if (boxSeparator_ < 0) {
+        from = BoxSeparator(boxPrefix);
+        if (from < 0) {
             return false;
         }
-        scratch_->setHtml(html.left(start).append(part));
-        from = boxSeparator_;
+        scratch_->setHtml(QString(boxPrefix).append(part));
     } else {
-        if (primerEnd_ < 0) {
+        QString prefixText = boxPrefix;
+        for (const THtmlNesting::OpenElement& open : inner) {
+            prefixText.append(QStringView(html).mid(open.start, open.contentStart - open.start));
+        }
+        from = PrimerEnd(prefixText);
+        if (from < 0) {
             return false;
         }
-        scratch_->setHtml(QString(prefix_).append(u"<br>").append(part));
-        from = primerEnd_;
+        scratch_->setHtml(prefixText.append(u"<br>").append(part));
     }
     const int to = scratch_->characterCount() - 1;
     if (to < from ||
@@ -184,8 +215,8 @@ bool TDocumentPatcher::Patch(QTextDocument* document, const QString& html) {
     }
 
     // The part of the document it takes the place of.
-    const int oldFrom = fromBox ? boxSeparator_ : cuts_[firstKept - 1].position;
-    const int oldTo = end < 0 ? document->characterCount() - 1 : cuts_[oldEndCut].position;
+    const int oldFrom = fromBox ? from : cuts_[first].position;
+    const int oldTo = end < 0 ? document->characterCount() - 1 : cuts_[last].position;
     const QChar opening = fromBox ? QChar(QChar::ParagraphSeparator) : QChar(QChar::LineSeparator);
     if (oldTo < oldFrom || document->characterAt(fromBox ? oldFrom : oldFrom - 1) != opening ||
         (end >= 0 && document->characterAt(oldTo - 1) != QChar::LineSeparator)) {
@@ -215,15 +246,40 @@ bool TDocumentPatcher::Patch(QTextDocument* document, const QString& html) {
 
     // The cut points of the new text: those before the part, those in it,
     // and those after it, moved.
-    QList<Cut> cuts = cuts_.mid(0, firstKept);
+    QList<Cut> cuts = cuts_.mid(0, first + 1);
     for (qsizetype i = 0; i < breaks.size(); ++i) {
-        if (IsCut(breaks[i])) {
-            cuts.append(Cut{breaks[i].end, oldFrom + (separators[i] - from)});
+        if (breaks[i].cut) {
+            cuts.append(Cut{breaks[i].at.end, oldFrom + (separators[i] - from), breaks[i].inner});
         }
     }
     if (end >= 0) {
-        for (qsizetype i = oldEndCut + 1; i < cuts_.size(); ++i) {
-            cuts.append(Cut{cuts_[i].offset + delta, cuts_[i].position + grown});
+        // An element still open after the part was opened before it, after
+        // it, or in it; then it was open at the old part's end, and its
+        // counterpart is the one open at the same depth at the new part's end.
+        const qsizetype oldEnd = end - delta;
+        const THtmlNesting::Chain& oldAtEnd = cuts_[last].inner;
+        const THtmlNesting::Chain& newAtEnd = breaks.last().inner;
+        for (qsizetype i = last + 1; i < cuts_.size(); ++i) {
+            Cut cut = cuts_[i];
+            cut.offset += delta;
+            cut.position += grown;
+            for (THtmlNesting::OpenElement& open : cut.inner) {
+                if (open.start >= oldEnd) {
+                    open.start += delta;
+                    open.contentStart += delta;
+                } else if (open.start >= start) {
+                    qsizetype depth = 0;
+                    while (depth < oldAtEnd.size() && oldAtEnd[depth].start != open.start) {
+                        ++depth;
+                    }
+                    if (depth == oldAtEnd.size()) {
+                        ready_ = false;  // cannot be; trust nothing
+                        return false;
+                    }
+                    open = newAtEnd[depth];
+                }
+            }
+            cuts.append(std::move(cut));
         }
     }
     cuts_ = std::move(cuts);
@@ -238,34 +294,45 @@ void TDocumentPatcher::PrepareScratch(const QTextDocument* document) {
         // Resources are asked of the parent's loadResource().
         scratch_->setParent(resourceProvider_);
     }
-    if (scratch_->defaultFont() != document->defaultFont()) {
+    // What the prefixes give depends on these.
+    if (scratch_->defaultFont() != document->defaultFont() ||
+        scratch_->defaultStyleSheet() != document->defaultStyleSheet() ||
+        scratch_->baseUrl() != document->baseUrl()) {
         scratch_->setDefaultFont(document->defaultFont());
-        prefix_.clear();
-    }
-    if (scratch_->defaultStyleSheet() != document->defaultStyleSheet()) {
         scratch_->setDefaultStyleSheet(document->defaultStyleSheet());
-        prefix_.clear();
-    }
-    if (scratch_->baseUrl() != document->baseUrl()) {
         scratch_->setBaseUrl(document->baseUrl());
-        prefix_.clear();
+        primerEnds_.clear();
+        boxPrefix_.clear();
     }
 }
 
-void TDocumentPatcher::ReadPrefix(const QString& prefix) {
-    if (prefix == prefix_ && !prefix_.isNull()) {
-        return;
+int TDocumentPatcher::PrimerEnd(const QString& prefix) {
+    auto known = primerEnds_.constFind(prefix);
+    if (known != primerEnds_.cend()) {
+        return *known;
     }
-    prefix_ = prefix;
+    if (primerEnds_.size() > 64) {
+        primerEnds_.clear();
+    }
     scratch_->setHtml(prefix + QStringLiteral("<br>"));
-    primerEnd_ = scratch_->characterCount() - 1;
-    if (primerEnd_ < 1 || scratch_->characterAt(primerEnd_ - 1) != QChar::LineSeparator) {
-        primerEnd_ = -1;
+    int end = scratch_->characterCount() - 1;
+    if (end < 1 || scratch_->characterAt(end - 1) != QChar::LineSeparator) {
+        end = -1;
     }
-    scratch_->setHtml(prefix);
-    const QTextBlock last = scratch_->lastBlock();
-    boxSeparator_ = last.length() == 1 && last.position() > 0 &&
-                            scratch_->characterAt(last.position() - 1) == QChar::ParagraphSeparator
-                        ? last.position() - 1
-                        : -1;
+    primerEnds_.insert(prefix, end);
+    return end;
+}
+
+int TDocumentPatcher::BoxSeparator(const QString& prefix) {
+    if (prefix != boxPrefix_ || boxPrefix_.isNull()) {
+        boxPrefix_ = prefix;
+        scratch_->setHtml(prefix);
+        const QTextBlock last = scratch_->lastBlock();
+        boxSeparator_ =
+            last.length() == 1 && last.position() > 0 &&
+                    scratch_->characterAt(last.position() - 1) == QChar::ParagraphSeparator
+                ? last.position() - 1
+                : -1;
+    }
+    return boxSeparator_;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -14,17 +15,21 @@ class QTextDocument;
 // only the part between the two line breaks around the change, where that
 // is sure to give the document that reading the whole text gives.
 //
-// The cut points are line breaks (<br>) around which only the message's box
-// is open: no table, list, paragraph of its own or inline element. There
-// the reader has put a line separator into the box's current paragraph and
-// holds nothing that depends on what came before, so the part up to the next
-// cut point reads the same after the box's own beginning and a line break.
-// Such a part is read into a scratch document and copied over the old one.
-// Where the change reaches the box's very beginning, the part is read after
-// the whole text before it, which is short. Anything else (a change outside
-// the box, no cut point before or after, a part that is most of the text,
-// markup the nesting model does not know) is refused, and the caller loads
-// the text in full.
+// The cut points are line breaks (<br>) in the message's box (the element
+// around the line breaks where the least is open) around which only inline
+// elements and boxes are open: no table, list or hidden element. There the
+// reader has put a line separator into the current paragraph and holds
+// nothing that depends on what came before but the elements still open. So
+// the part up to the next cut point reads the same after the box's beginning,
+// the start tags of those elements and a line break; it is read so into a
+// scratch document and copied over the old part. The part ends at a cut point
+// after the change around which the same elements (by their start tags) are
+// open as around the old one, so the rest of the text reads as before. Where
+// the change reaches the box's very beginning, the part is read after the
+// whole text before it, which is short. Anything else (a change outside the
+// box, no cut point before the change, a part that runs to the end and is
+// most of the text, markup the nesting model does not know) is refused, and
+// the caller loads the text in full.
 class TDocumentPatcher {
 public:
     // The scratch documents ask resourceProvider (the view) for style sheets
@@ -50,13 +55,17 @@ public:
 
 private:
     struct Cut {
-        qsizetype offset = 0;  // just after the <br> tag in the text
-        int position = 0;      // just after its line separator in the document
+        qsizetype offset = 0;       // just after the <br> tag in the text
+        int position = 0;           // just after its line separator in the document
+        THtmlNesting::Chain inner;  // the elements open around it inside the box
     };
 
-    bool IsCut(const THtmlNesting::Break& found) const;
+    bool IsCut(const THtmlNesting::Break& found, const THtmlNesting::Chain& open) const;
     qsizetype FindCut(qsizetype offset) const;  // index of the cut at that offset, or -1
-    void ReadPrefix(const QString& prefix);
+    bool SameInner(const THtmlNesting::Chain& old, const THtmlNesting::Chain& now,
+                   const QString& html) const;
+    int PrimerEnd(const QString& prefix);
+    int BoxSeparator(const QString& prefix);
     void PrepareScratch(const QTextDocument* document);
 
     QObject* resourceProvider_;
@@ -68,8 +77,10 @@ private:
     qsizetype boxStart_ = 0;   // just after the box's start tag
     QList<Cut> cuts_;
 
-    // What the text before the box's content gives, read once per text.
-    QString prefix_;
-    int primerEnd_ = -1;     // after the prefix and a line break: just after that break
-    int boxSeparator_ = -1;  // the separator that opens the box's paragraph, or -1
+    // What texts before a part give, read once per text: just after the line
+    // separator of a line break read after them; the separator that opens the
+    // box's paragraph after the text before the box's content (-1 for none).
+    QHash<QString, int> primerEnds_;
+    QString boxPrefix_;
+    int boxSeparator_ = -1;
 };

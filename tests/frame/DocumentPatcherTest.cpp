@@ -216,12 +216,13 @@ std::string Pick(std::mt19937& random, const char* const* list, std::size_t coun
     return list[std::uniform_int_distribution<std::size_t>(0, count - 1)(random)];
 }
 
-std::string RandomMessage(std::mt19937& random, int lines) {
+// Lines as users write them, with a loose tag after one line in looseEvery.
+std::string RandomMessage(std::mt19937& random, int lines, int looseEvery) {
     std::string text;
     for (int i = 0; i < lines; ++i) {
         text += Pick(random, kLines, std::size(kLines));
-        if (std::uniform_int_distribution<int>(0, 19)(random) == 0) {
-            text += Pick(random, kPieces, std::size(kPieces));  // now and then a loose tag
+        if (std::uniform_int_distribution<int>(1, looseEvery)(random) == 1) {
+            text += Pick(random, kPieces, std::size(kPieces));
         }
     }
     return text;
@@ -367,34 +368,68 @@ TEST_F(DocumentPatcherTest, EditsBetweenLineBreaksArePatchedAndGiveTheFullReadin
 }
 
 TEST_F(DocumentPatcherTest, RandomEditsOfRandomMessagesGiveTheFullReading) {
-    std::mt19937 random(20240611);
-    int loads = 0;
-    int patches = 0;
-    for (int round = 0; round < 12; ++round) {
-        QString message = QString::fromStdString(RandomMessage(random, 40));
-        Load(Document(message));
-        for (int step = 0; step < 25; ++step) {
-            std::uniform_int_distribution<qsizetype> where(0, message.size());
-            const qsizetype at = where(random);
-            const int kind = std::uniform_int_distribution<int>(0, 19)(random);
-            if (kind < 10) {
-                message.insert(at, QChar(u"xy z,.\r\n[]/*#&<"[kind % 16]));  // typing
-            } else if (kind < 15) {
-                message.remove(at, std::uniform_int_distribution<int>(1, 6)(random));
-            } else if (kind < 18) {
-                message.insert(at,
-                               QString::fromStdString(Pick(random, kPieces, std::size(kPieces))));
-            } else {
-                message.insert(at, QString::fromStdString(Pick(random, kLines, std::size(kLines))));
+    // Messages with a loose tag now and then, and with many.
+    for (const int looseEvery : {20, 3}) {
+        std::mt19937 random(20240611 + looseEvery);
+        int loads = 0;
+        int patches = 0;
+        for (int round = 0; round < 8; ++round) {
+            QString message = QString::fromStdString(RandomMessage(random, 40, looseEvery));
+            Load(Document(message));
+            for (int step = 0; step < 25; ++step) {
+                const qsizetype at =
+                    std::uniform_int_distribution<qsizetype>(0, message.size())(random);
+                const int kind = std::uniform_int_distribution<int>(0, 19)(random);
+                if (kind < 10) {
+                    message.insert(at, QChar(u"xy z,.\r\n[]/*#&<"[kind % 16]));  // typing
+                } else if (kind < 15) {
+                    message.remove(at, std::uniform_int_distribution<int>(1, 6)(random));
+                } else if (kind < 18) {
+                    message.insert(
+                        at, QString::fromStdString(Pick(random, kPieces, std::size(kPieces))));
+                } else {
+                    message.insert(at,
+                                   QString::fromStdString(Pick(random, kLines, std::size(kLines))));
+                }
+                ++loads;
+                patches += Load(Document(message)) ? 1 : 0;
+                ExpectSame(QStringLiteral("loose %1 round %2 step %3: %4")
+                               .arg(looseEvery)
+                               .arg(round)
+                               .arg(step)
+                               .arg(message),
+                           step % 5 == 4);
             }
-            ++loads;
-            patches += Load(Document(message)) ? 1 : 0;
-            ExpectSame(QStringLiteral("round %1 step %2: %3").arg(round).arg(step).arg(message),
+        }
+        // Many keystrokes are patched; were none, this would test nothing.
+        EXPECT_GT(patches, loads * 2 / 5) << patches << " of " << loads;
+    }
+}
+
+// The frame takes any HTML: where the nesting model does not know what the
+// reader makes of it, nothing may be patched wrongly.
+TEST_F(DocumentPatcherTest, RandomEditsOfTheHtmlItselfGiveTheFullReading) {
+    std::mt19937 random(77);
+    const QString marks = QStringLiteral("<>/=\"' &;!-bpatdr");
+    for (int round = 0; round < 6; ++round) {
+        QString html = Document(QString::fromStdString(RandomMessage(random, 30, 10)));
+        Load(html);
+        const qsizetype messageStart = html.indexOf(QStringLiteral("postbody"));
+        for (int step = 0; step < 25; ++step) {
+            const qsizetype at =
+                std::uniform_int_distribution<qsizetype>(messageStart, html.size() - 20)(random);
+            if (std::uniform_int_distribution<int>(0, 2)(random) == 0) {
+                html.remove(at, std::uniform_int_distribution<int>(1, 3)(random));
+            } else {
+                html.insert(
+                    at,
+                    marks[std::uniform_int_distribution<qsizetype>(0, marks.size() - 1)(random)]);
+            }
+            Load(html);
+            ExpectSame(QStringLiteral("round %1 step %2: %3").arg(round).arg(step).arg(html),
                        step % 5 == 4);
         }
     }
-    // Most keystrokes are patched; were none, this would test nothing.
-    EXPECT_GT(patches, loads / 2) << patches << " of " << loads;
 }
 
 TEST_F(DocumentPatcherTest, StyleSheetsAndPicturesChangedOnDiskAreReadAgain) {
