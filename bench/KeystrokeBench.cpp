@@ -29,9 +29,11 @@ QString Message(int characters, bench::Content content) {
         bench::RealisticMessage(std::size_t(characters), bench::Measure::kCharacters, content));
 }
 
-// Where the caret types: at the start of a line half-way down, at the start
-// of the first line, or at the end of the message.
-enum class Caret { kMiddle, kFirstLine, kEnd };
+// Where the caret types: at the start of a line half-way down (which may be
+// inside a quote, list or table), at the start of a paragraph half-way down
+// (outside them), at the start of the first line, or at the end of the
+// message.
+enum class Caret { kMiddle, kParagraph, kFirstLine, kEnd };
 
 // A program folder in a temporary folder, with the shipped data copied in.
 class BenchProgramFolder {
@@ -73,6 +75,10 @@ public:
             case Caret::kMiddle:
                 memo_->SetSelStart(static_cast<int>(text.indexOf(u'\n', text.size() / 2) + 1));
                 break;
+            case Caret::kParagraph:
+                memo_->SetSelStart(static_cast<int>(
+                    text.indexOf(QStringLiteral("\r\n\r\n"), text.size() / 2) + 4));
+                break;
             case Caret::kFirstLine:
                 memo_->SetSelStart(0);
                 break;
@@ -96,6 +102,19 @@ public:
         typed_ = !typed_;
     }
 
+    // One keystroke of typing text character by character and then taking it
+    // back the same way.
+    void TypeAndTakeBack(const QString& text) {
+        QTextCursor cursor = memo_->textCursor();
+        if (typedCount_ < text.size()) {
+            cursor.insertText(text.at(typedCount_));
+        } else {
+            cursor.deletePreviousChar();
+        }
+        memo_->setTextCursor(cursor);
+        typedCount_ = (typedCount_ + 1) % (2 * text.size());
+    }
+
     TMessageBuffer* Memo() const { return memo_; }
     TFmMain* Window() const { return fm_.get(); }
 
@@ -105,6 +124,7 @@ private:
     std::unique_ptr<TFmMain> fm_;
     TMessageBuffer* memo_ = nullptr;
     bool typed_ = false;
+    qsizetype typedCount_ = 0;
 };
 
 void BM_Keystroke(benchmark::State& state) {
@@ -120,6 +140,29 @@ void BM_KeystrokeInPlainText(benchmark::State& state) {
     Editor editor(static_cast<int>(state.range(0)) * 1024, bench::Content::kParagraphs);
     for (auto _ : state) {
         editor.Keystroke();
+    }
+}
+
+// Typing "[b]bold[/b]" by hand and taking it back, per keystroke: from the
+// opening tag to the closing one, the rest of the message is bold.
+void BM_KeystrokeTypingTags(benchmark::State& state) {
+    Editor editor(static_cast<int>(state.range(0)) * 1024, bench::Content::kEverything,
+                  Caret::kParagraph);
+    for (auto _ : state) {
+        editor.TypeAndTakeBack(QStringLiteral("[b]bold[/b]"));
+    }
+}
+
+// The worst of those keystrokes: the "]" that makes "[b" an opening tag, and
+// taking it back; each turns the rest of the message bold or back.
+void BM_KeystrokeOpeningATag(benchmark::State& state) {
+    Editor editor(static_cast<int>(state.range(0)) * 1024, bench::Content::kEverything,
+                  Caret::kParagraph);
+    QTextCursor cursor = editor.Memo()->textCursor();
+    cursor.insertText(QStringLiteral("[b"));
+    editor.Memo()->setTextCursor(cursor);
+    for (auto _ : state) {
+        editor.TypeAndTakeBack(QStringLiteral("]"));
     }
 }
 
@@ -191,6 +234,8 @@ void BM_LoadInFullOnly(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Keystroke)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeTypingTags)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeOpeningATag)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeInPlainText)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeOnFirstLine)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeAtEnd)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -176,8 +176,9 @@ bool TDocumentPatcher::Patch(QTextDocument* document, const QString& html) {
         }
     }
     if (end < 0) {
-        // To the end: only worth it for a short rest.
-        if (!nesting.Certain() || fromBox || (html.size() - start) * 2 > html.size()) {
+        // To the end. The rest is laid out at once, where a full reading lays
+        // out only what shows: worth it for up to two thirds of the text.
+        if (!nesting.Certain() || fromBox || (html.size() - start) * 3 > html.size() * 2) {
             return false;
         }
     }
