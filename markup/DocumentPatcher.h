@@ -47,12 +47,6 @@ public:
     // be loaded in full (it may be left half changed).
     bool Patch(QTextDocument* document, const QString& html);
 
-    // Refuses every patch until the next full load.
-    void Forget() { ready_ = false; }
-
-    // How many cut points the text shown has, for the tests.
-    int CutCount() const { return int(cuts_.size()); }
-
 private:
     struct Cut {
         qsizetype offset = 0;       // just after the <br> tag in the text

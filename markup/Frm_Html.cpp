@@ -150,7 +150,7 @@ QVariant TFrmHtml::EOnResource(int type, const QString& reference) {
 
 QVariant TFrmHtml::EOnStyle(const QString& reference) {
     const QString path = ResourceFile(QTextDocument::StyleSheetResource, reference);
-    served_.insert({QTextDocument::StyleSheetResource, reference}, Stamp(path));
+    Served(QTextDocument::StyleSheetResource, reference, path);
     const QVariant sheet = ReadCached(path, DecodeStyleSheet);
     if (!StyleSheetIsLocal(sheet.toString())) {
         stylesLocal_ = false;
@@ -160,7 +160,7 @@ QVariant TFrmHtml::EOnStyle(const QString& reference) {
 
 QVariant TFrmHtml::EOnImage(const QString& source) {
     const QString path = ResourceFile(QTextDocument::ImageResource, source);
-    served_.insert({QTextDocument::ImageResource, source}, Stamp(path));
+    Served(QTextDocument::ImageResource, source, path);
     return path.isEmpty() ? QVariant() : ReadCached(path, DecodeImage);
 }
 
@@ -176,6 +176,15 @@ TFrmHtml::FileStamp TFrmHtml::Stamp(const QString& path) {
         return FileStamp{path, {}, -1};
     }
     return FileStamp{path, info.lastModified(), info.size()};
+}
+
+// The first stamp of a resource stays: a file that changes later, even while
+// a patch reads it, makes the next keystroke read the document whole.
+void TFrmHtml::Served(int type, const QString& reference, const QString& path) {
+    const QPair<int, QString> key{type, reference};
+    if (!served_.contains(key)) {
+        served_.insert(key, Stamp(path));
+    }
 }
 
 // A patched document keeps the style sheets and images it had: only while

@@ -103,6 +103,7 @@ private:
     QVariant ReadCached(const QString& path, QVariant (*decode)(const QByteArray&));
     QString ResourceFile(int type, const QString& reference) const;
     static FileStamp Stamp(const QString& path);
+    void Served(int type, const QString& reference, const QString& path);
     bool ResourcesUnchanged() const;
     void LoadInFull(const QString& html);
     void ShowTitleHint(const QString& title, const QPoint& pointer);

@@ -1,6 +1,7 @@
 #include "markup/HtmlNesting.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include <QChar>
@@ -75,15 +76,25 @@ bool IsAsciiAlnum(QChar c) {
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
 }
 
-// The known element of that name, letter case ignored; -1 for none.
+// The known element of that name, letter case ignored; -1 for none. Called
+// for every tag of a document: no allocation, no Unicode case folding.
 int Lookup(QStringView name) {
-    for (QChar c : name) {
+    constexpr qsizetype kLongest = 6;
+    if (name.isEmpty() || name.size() > kLongest) {
+        return -1;
+    }
+    char lower[kLongest];
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
         if (!IsAsciiAlnum(c)) {
             return -1;
         }
+        lower[i] = char(c.toLatin1() | (c.isUpper() ? 0x20 : 0));
     }
     for (int i = 0; i < kElementCount; ++i) {
-        if (name.compare(QLatin1String(kKnown[i].name), Qt::CaseInsensitive) == 0) {
+        const char* known = kKnown[i].name;
+        if (std::strlen(known) == std::size_t(name.size()) &&
+            std::memcmp(known, lower, std::size_t(name.size())) == 0) {
             return i;
         }
     }
@@ -304,8 +315,9 @@ bool THtmlNesting::ReadAttributes() {
         }
         // Style and alignment attributes would need the reader's styling
         // rules; an entity could spell either.
-        if (key.compare(u"style", Qt::CaseInsensitive) == 0 ||
-            key.compare(u"align", Qt::CaseInsensitive) == 0 || key.contains(u'&')) {
+        if ((key.size() == 5 && (key.compare(u"style", Qt::CaseInsensitive) == 0 ||
+                                 key.compare(u"align", Qt::CaseInsensitive) == 0)) ||
+            key.contains(u'&')) {
             return Uncertain();
         }
         EatSpace();

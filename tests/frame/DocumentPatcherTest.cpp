@@ -449,7 +449,9 @@ TEST_F(DocumentPatcherTest, StyleSheetsAndPicturesChangedOnDiskAreReadAgain) {
     ExpectSame(QStringLiteral("style sheet"));
     const QTextCursor line = patched->html_Viewer->document()->find(QStringLiteral("line 3"));
     EXPECT_EQ(line.charFormat().foreground().color(), QColor(0x12, 0x34, 0x56));
+    // The next keystroke is patched again, with the new style sheet.
     EXPECT_TRUE(Load(Document(message + QStringLiteral("xyz"))));
+    ExpectSame(QStringLiteral("patched after the style sheet changed"));
 
     // A picture.
     folder.Write(QStringLiteral("smiles/Forum/smile.gif"), Picture(17));
