@@ -5,20 +5,22 @@
 
 // How Qt's HTML reader nests the elements of a document, followed tag by tag
 // for the elements the preview's documents are made of. The preview patches
-// its view in place between line breaks around which nothing but the
-// message's box is open; this tells where such line breaks are, and which
-// line breaks land in the document's top frame (one line separator each).
+// its view in place between line breaks around which only inline elements
+// and boxes are open; this tells which elements are open around each line
+// break that lands in the document's top frame (one line separator each).
 //
 // The model knows a fixed set of elements and the reader's rules for them:
-// an element nests in the innermost open one, a paragraph closes the inline
-// elements around it, a paragraph or list item does not nest in its own
-// kind, a closing tag closes everything up to the nearest open element of its
-// name and is ignored when there is none, empty elements (br, img, hr, meta)
-// and tags written "<x/>" close at once. Whatever it does not know for sure
-// (another element, a "style" or "align" attribute, a table cell outside a
-// row, a closing tag of an empty element, markup declarations other than
-// comments) ends the model: Certain() turns false and nothing past it is
-// reported.
+// an element nests in the innermost open one, a paragraph in a paragraph
+// closes the inline elements between them, a paragraph or list item does not
+// nest in its own kind, a row or cell goes to the nearest table or row open
+// and gets a table (and row) made up for it where none is, a closing tag
+// closes everything up to the nearest open element of its name and is
+// ignored when there is none, empty elements (br, img, hr, meta) and tags
+// written "<x/>" close at once. Whatever it does not know for sure (another
+// element, a "style" or "align" attribute, a cell in a table without a row, a
+// line break between cells, a closing tag of an empty element, markup
+// declarations other than comments) ends the model: Certain() turns false and
+// nothing past it is reported.
 class THtmlNesting {
 public:
     struct OpenElement {
