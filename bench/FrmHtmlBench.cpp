@@ -188,6 +188,9 @@ void BM_SameDocument(benchmark::State& state) {
     TFrmHtml& frame = *ThePreview().frame;
     const QString text = PreviewDocument(Message(static_cast<int>(state.range(0))), kInDiv);
     frame.LoadDocument(text);
+    // At the top, whatever the benchmark before left: setting the position
+    // further down lays out up to there, which is not what this measures.
+    frame.SetVerticalScrollPosition(0);
     for (auto _ : state) {
         const int position = frame.VerticalScrollPosition();
         frame.LoadDocument(QString(text.constData(), text.size()));
