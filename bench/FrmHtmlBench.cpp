@@ -18,63 +18,19 @@
 #include <QTextDocument>
 
 #include "app/U_Cmn_Files.h"
+#include "bench/RealisticMessage.h"
 #include "markup/Frm_Html.h"
+#include "markup/U_Ib2Html.h"
 
 namespace {
 
-// About one kilobyte of message as the converter writes it: lines broken with
-// <br>, bold and italic, links, smiles, and now and then a quote or code box,
-// a table or a list.
-QString MessagePiece(int i) {
-    const QString n = QString::number(i);
-    QString piece = QStringLiteral(
-                        "Hello <b>everyone</b>, I have been <i>thinking</i> about route %1 for "
-                        "a while and here is what I found on the way.<br>"
-                        "See <a target=_blank href=\"http://forum.korvane.example/topic/%1\">"
-                        "http://forum.korvane.example/topic/%1</a> for the details, or "
-                        "<a href=\"mailto:user%1@example.org\">write to me</a> "
-                        "<img src=http://img.korvane.example/s/smile.gif><br>"
-                        "The weather was <font color=red>not</font> kind, but the view from the "
-                        "pass made up for it; <u>bring water</u>.<br>")
-                        .arg(n);
-    switch (i % 4) {
-        case 0:
-            piece += QStringLiteral(
-                         "<br> <br><font size=1><b>Цитата:</b></font><table cellpadding=3 "
-                         "cellspacing=0 bgcolor=white width=75% border=1 bordercolor=#EEEEEE>"
-                         "<tr><td class=lgf>The quoted words of message %1, <b>bold</b> in part"
-                         ", long enough to wrap once in the preview.</td></tr></table>")
-                         .arg(n);
-            break;
-        case 1:
-            piece += QStringLiteral(
-                         "Prices:<br><table cellpadding=\"3\" cellspacing=\"0\" "
-                         "bgcolor=\"#FFFFFF\" width=\"75%\" border=\"1\" bordercolor=\"#EEEEEE\">"
-                         "<tr class=lgf><td>Tent</td><td>%1 euro</td></tr><tr class=lgf><td>"
-                         "Stove</td><td>&nbsp;</td></tr></table>")
-                         .arg(n);
-            break;
-        case 2:
-            piece += QStringLiteral(
-                "<ul><br><li>first point<br><li>second point <img "
-                "src=http://img.korvane.example/s/sad.gif><br></ul>");
-            break;
-        default:
-            piece += QStringLiteral(
-                "<br> <br><font size=1><b>Код:</b></font><table cellpadding=3 cellspacing=0 "
-                "bgcolor=white width=75% border=1 bordercolor=#EEEEEE><tr><td class=lgf>"
-                "for (int i = 0; i &lt; n; ++i) { sum += i; }</td></tr></table>");
-            break;
-    }
-    return piece + QStringLiteral("Plain closing line with a few more words in it.<br>");
-}
-
+// The realistic message of at least the given number of characters, as the
+// converter writes it.
 QString Message(int kilobytes) {
-    QString message;
-    for (int i = 0; message.size() < kilobytes * 1024; ++i) {
-        message += MessagePiece(i);
-    }
-    return message;
+    const std::string html =
+        Ib2Html(bench::RealisticMessage(std::size_t(kilobytes) * 1024, bench::Measure::kCharacters),
+                "http://img.korvane.example");
+    return QString::fromStdString(html);
 }
 
 enum Wrapper { kInDiv, kInDivUnstyled, kInTable };
@@ -94,7 +50,7 @@ QString PreviewDocument(const QString& message, Wrapper wrapper) {
                    "class=row1>") +
                message + QStringLiteral("</td></tr></table></body></html>");
     }
-    return head + QStringLiteral("<div class=post>") + message +
+    return head + QStringLiteral("<div class=\"postbody\">") + message +
            QStringLiteral("</div></body></html>");
 }
 
@@ -103,10 +59,10 @@ QString PreviewDocument(const QString& message, Wrapper wrapper) {
 class Preview {
 public:
     Preview() {
-        Write(QStringLiteral("styles/Korvane.css"),
-              "body { font-family: Verdana, Arial, sans-serif; font-size: 10pt; color: #000000 }\n"
-              "a { color: #006699 }\n.post { margin: 4px }\n.lgf { font-size: 9pt }\n"
-              "td { font-size: 10pt }\n");
+        // The shipped style sheet.
+        QFile shipped(QStringLiteral(QUILLORA_DATA_DIR "/styles/Korvane.css"));
+        shipped.open(QIODevice::ReadOnly);
+        Write(QStringLiteral("styles/Korvane.css"), shipped.readAll());
         WritePicture(QStringLiteral("smiles/Forum/smile.gif"));
         WritePicture(QStringLiteral("cache/sad.gif"));
         exe_ = std::make_unique<ScopedExecutablePath>(dir_.filePath(QStringLiteral("quillora")));
@@ -146,6 +102,11 @@ Preview& ThePreview() {
     return preview;
 }
 
+// A letter of a word half-way down the document, which each keystroke changes.
+qsizetype ChangingLetter(const QString& html) {
+    return html.indexOf(QStringLiteral(" the "), html.size() / 2) + 1;
+}
+
 enum Scroll { kTop, kEnd };
 enum After { kNothing, kLayoutDone, kPainted };
 
@@ -165,7 +126,7 @@ void Refresh(benchmark::State& state, Wrapper wrapper, bool shaped) {
     }
 
     QString text = PreviewDocument(Message(kilobytes), wrapper);
-    const qsizetype changing = text.lastIndexOf(QStringLiteral("route")) + 1;
+    const qsizetype changing = ChangingLetter(text);
     frame.LoadDocument(text);
     frame.SetVerticalScrollPosition(scroll == kEnd ? INT_MAX : 0);
     QApplication::processEvents();
@@ -186,7 +147,13 @@ void Refresh(benchmark::State& state, Wrapper wrapper, bool shaped) {
     }
     state.counters["html_chars"] = static_cast<double>(text.size());
     state.counters["position"] = start;
-    if (frame.VerticalScrollPosition() != start) {
+    // At the end the position stays within the document, whose height moves
+    // by a line now and then as the changed letter's width wraps the lines
+    // differently; at the top it stays at the top.
+    const int bottom = qMax(0, int(viewer.document()->documentLayout()->documentSize().height()) -
+                                   viewer.viewport()->height());
+    const int position = frame.VerticalScrollPosition();
+    if (scroll == kEnd ? position <= 0 || position > bottom : position != start) {
         state.SkipWithError("the view did not keep its scroll position");
     }
     viewer.setFont(font);
@@ -221,6 +188,9 @@ void BM_SameDocument(benchmark::State& state) {
     TFrmHtml& frame = *ThePreview().frame;
     const QString text = PreviewDocument(Message(static_cast<int>(state.range(0))), kInDiv);
     frame.LoadDocument(text);
+    // At the top, whatever the benchmark before left: setting the position
+    // further down lays out up to there, which is not what this measures.
+    frame.SetVerticalScrollPosition(0);
     for (auto _ : state) {
         const int position = frame.VerticalScrollPosition();
         frame.LoadDocument(QString(text.constData(), text.size()));
@@ -241,7 +211,7 @@ void BM_PlainTextBrowser(benchmark::State& state) {
     browser.resize(650, 212);
     browser.show();
     QString text = PreviewDocument(Message(kilobytes), kInDiv);
-    const qsizetype changing = text.lastIndexOf(QStringLiteral("route")) + 1;
+    const qsizetype changing = ChangingLetter(text);
     browser.setHtml(text);
     browser.document()->documentLayout()->documentSize();
     QApplication::processEvents();

@@ -14,6 +14,7 @@
 
 #include "app/TApplication.h"
 #include "app/U_Cmn_Files.h"
+#include "bench/RealisticMessage.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
 #include "editor/MessageBuffer.h"
@@ -22,26 +23,17 @@
 
 namespace {
 
-// A forum message of about the given size: paragraphs with formatting,
-// quotes, code, lists, a table, links and smiles, repeated.
-QString Message(int bytes) {
-    const QString block = QStringLiteral(
-        "[b]Re: the new release[/b]\n"
-        "Thanks for the [i]quick[/i] answer! I tried it on two machines :)\n"
-        "[quote]Does it still crash when the cache folder is missing?[/quote]\n"
-        "No, it does not. Details are on http://forum.korvane.example/topic.cgi?forum=5 and\n"
-        "[url=http://www.ostrafell.example/notes]in the release notes[/url].\n"
-        "[list]\n[*]first point\n[*]second point with [u]emphasis[/u]\n[/list]\n"
-        "[code]for (int i = 0; i < n; ++i) { total += i; }[/code]\n"
-        "[table]Name[tab]Value[tr]speed[tab]fast[tr]size[tab]small[/table]\n"
-        "[color=Red]Mind the gap[/color] and [s]small print[/s] :(\n\n");
-    QString text;
-    while (text.size() < bytes) {
-        text += block;
-    }
-    text.truncate(bytes);
-    return text;
+// A forum message of at least the given number of characters.
+QString Message(int characters, bench::Content content) {
+    return QString::fromStdString(
+        bench::RealisticMessage(std::size_t(characters), bench::Measure::kCharacters, content));
 }
+
+// Where the caret types: at the start of a line half-way down (which may be
+// inside a quote, list or table), at the start of a paragraph half-way down
+// (outside them), at the start of the first line, or at the end of the
+// message.
+enum class Caret { kMiddle, kParagraph, kFirstLine, kEnd };
 
 // A program folder in a temporary folder, with the shipped data copied in.
 class BenchProgramFolder {
@@ -66,25 +58,40 @@ private:
 };
 
 // The data module and the main window, shown, holding a message of the given
-// size with the caret in its middle and the preview scrolled half-way.
+// size, with the caret where it types and the preview scrolled half-way.
 class Editor {
 public:
-    explicit Editor(int bytes) {
+    explicit Editor(int characters, bench::Content content = bench::Content::kEverything,
+                    Caret caret = Caret::kMiddle) {
         dm_ = std::make_unique<TDmMain>();
         fm_ = std::make_unique<TFmMain>();
         fm_->show();
         memo_ = MessageBuffer();
-        memo_->SetText(Message(bytes));
+        memo_->SetText(Message(characters, content));
         QScrollBar* bar = fm_->FrmPreview()->findChild<QTextBrowser*>()->verticalScrollBar();
         bar->setValue(bar->maximum() / 2);
-        // The caret at the start of a line half-way down.
         const QString text = memo_->Text();
-        memo_->SetSelStart(static_cast<int>(text.indexOf(u'\n', text.size() / 2) + 1));
+        switch (caret) {
+            case Caret::kMiddle:
+                memo_->SetSelStart(static_cast<int>(text.indexOf(u'\n', text.size() / 2) + 1));
+                break;
+            case Caret::kParagraph:
+                memo_->SetSelStart(static_cast<int>(
+                    text.indexOf(QStringLiteral("\r\n\r\n"), text.size() / 2) + 4));
+                break;
+            case Caret::kFirstLine:
+                memo_->SetSelStart(0);
+                break;
+            case Caret::kEnd:
+                memo_->SetSelStart(static_cast<int>(text.size()));
+                break;
+        }
     }
 
     // One keystroke: a character typed, or the one typed before taken back,
-    // so that the message keeps its size.
-    void Keystroke() {
+    // so that the message keeps its size. Not inlined, so that a profiler can
+    // count it alone (valgrind --toggle-collect='*Editor::Keystroke*').
+    [[gnu::noinline]] void Keystroke() {
         QTextCursor cursor = memo_->textCursor();
         if (typed_) {
             cursor.deletePreviousChar();
@@ -93,6 +100,19 @@ public:
         }
         memo_->setTextCursor(cursor);
         typed_ = !typed_;
+    }
+
+    // One keystroke of typing text character by character and then taking it
+    // back the same way.
+    void TypeAndTakeBack(const QString& text) {
+        QTextCursor cursor = memo_->textCursor();
+        if (typedCount_ < text.size()) {
+            cursor.insertText(text.at(typedCount_));
+        } else {
+            cursor.deletePreviousChar();
+        }
+        memo_->setTextCursor(cursor);
+        typedCount_ = (typedCount_ + 1) % (2 * text.size());
     }
 
     TMessageBuffer* Memo() const { return memo_; }
@@ -104,10 +124,60 @@ private:
     std::unique_ptr<TFmMain> fm_;
     TMessageBuffer* memo_ = nullptr;
     bool typed_ = false;
+    qsizetype typedCount_ = 0;
 };
 
 void BM_Keystroke(benchmark::State& state) {
     Editor editor(static_cast<int>(state.range(0)) * 1024);
+    for (auto _ : state) {
+        editor.Keystroke();
+    }
+}
+
+// The same in a message of text paragraphs only: the preview holds it as one
+// paragraph, which the view lays out again whole at every keystroke.
+void BM_KeystrokeInPlainText(benchmark::State& state) {
+    Editor editor(static_cast<int>(state.range(0)) * 1024, bench::Content::kParagraphs);
+    for (auto _ : state) {
+        editor.Keystroke();
+    }
+}
+
+// Typing "[b]bold[/b]" by hand and taking it back, per keystroke: from the
+// opening tag to the closing one, the rest of the message is bold.
+void BM_KeystrokeTypingTags(benchmark::State& state) {
+    Editor editor(static_cast<int>(state.range(0)) * 1024, bench::Content::kEverything,
+                  Caret::kParagraph);
+    for (auto _ : state) {
+        editor.TypeAndTakeBack(QStringLiteral("[b]bold[/b]"));
+    }
+}
+
+// The worst of those keystrokes: the "]" that makes "[b" an opening tag, and
+// taking it back; each turns the rest of the message bold or back.
+void BM_KeystrokeOpeningATag(benchmark::State& state) {
+    Editor editor(static_cast<int>(state.range(0)) * 1024, bench::Content::kEverything,
+                  Caret::kParagraph);
+    QTextCursor cursor = editor.Memo()->textCursor();
+    cursor.insertText(QStringLiteral("[b"));
+    editor.Memo()->setTextCursor(cursor);
+    for (auto _ : state) {
+        editor.TypeAndTakeBack(QStringLiteral("]"));
+    }
+}
+
+// Typing on the first line and at the end of the message.
+void BM_KeystrokeOnFirstLine(benchmark::State& state) {
+    Editor editor(static_cast<int>(state.range(0)) * 1024, bench::Content::kEverything,
+                  Caret::kFirstLine);
+    for (auto _ : state) {
+        editor.Keystroke();
+    }
+}
+
+void BM_KeystrokeAtEnd(benchmark::State& state) {
+    Editor editor(static_cast<int>(state.range(0)) * 1024, bench::Content::kEverything,
+                  Caret::kEnd);
     for (auto _ : state) {
         editor.Keystroke();
     }
@@ -131,9 +201,11 @@ void BM_BuildPreviewOnly(benchmark::State& state) {
 void BM_LoadDocumentOnly(benchmark::State& state) {
     Editor editor(static_cast<int>(state.range(0)) * 1024);
     const QString document = DmMain()->BuildPreview();
-    // Two documents in turn, so that every load is a new one.
-    const QString other =
-        QString(document).replace(QStringLiteral("Thanks"), QStringLiteral("Thank"));
+    // Two documents in turn, one letter apart half-way down, so that every load
+    // is a new one.
+    QString other = document;
+    const qsizetype letter = other.indexOf(QStringLiteral(" the "), other.size() / 2) + 1;
+    other[letter] = u'T';
     TFrmHtml* view = editor.Window()->FrmPreview();
     bool flip = false;
     for (auto _ : state) {
@@ -142,9 +214,32 @@ void BM_LoadDocumentOnly(benchmark::State& state) {
     }
 }
 
+// A document read whole, as after opening a file or pasting: two documents
+// in turn whose titles differ, which the view cannot patch.
+void BM_LoadInFullOnly(benchmark::State& state) {
+    Editor editor(static_cast<int>(state.range(0)) * 1024);
+    const QString document = DmMain()->BuildPreview();
+    const QString other =
+        QString(document).replace(QStringLiteral("<title>"), QStringLiteral("<title>Re: "));
+    TFrmHtml* view = editor.Window()->FrmPreview();
+    bool flip = false;
+    for (auto _ : state) {
+        const int position = view->VerticalScrollPosition();
+        view->LoadDocument(flip ? other : document);
+        view->SetVerticalScrollPosition(position);
+        flip = !flip;
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_Keystroke)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeTypingTags)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeOpeningATag)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeInPlainText)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeOnFirstLine)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeAtEnd)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadInFullOnly)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AutoSaveOnly)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildPreviewOnly)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDocumentOnly)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,8 @@
 #include "app/FileIo.h"
 #include "app/TextCodec.h"
 #include "app/U_Cmn_Files.h"
+#include "markup/DocumentPatcher.h"
+#include "markup/HtmlNesting.h"
 #include "markup/HtmlResources.h"
 #include "ui_Frm_Html.h"
 
@@ -50,6 +52,7 @@ TFrmHtml::TFrmHtml(QWidget* parent)
     connect(html_Viewer, &QTextBrowser::highlighted, this, &TFrmHtml::EOnHotSpotCovered);
     connect(html_Viewer, &QTextBrowser::anchorClicked, this, &TFrmHtml::EOnLinkClick);
     html_Viewer->viewport()->installEventFilter(this);
+    patcher_ = std::make_unique<TDocumentPatcher>(html_Viewer);
 
     tmr_Hint = new QTimer(this);
     tmr_Hint->setObjectName(QStringLiteral("tmr_Hint"));
@@ -84,8 +87,20 @@ void TFrmHtml::LoadDocument(const QString& html) {
     if (loaded_ && html == document_) {
         return;
     }
+    // A keystroke changes a few characters of a long document: reading and
+    // laying out only the stretch around them is many times quicker.
+    const bool patched = loaded_ && stylesLocal_ && ResourcesUnchanged() &&
+                         patcher_->Patch(html_Viewer->document(), html);
+    if (!patched) {
+        LoadInFull(html);
+    }
     document_ = html;
     loaded_ = true;
+}
+
+void TFrmHtml::LoadInFull(const QString& html) {
+    served_.clear();
+    stylesLocal_ = true;
     // Replacing the document first empties it, which would hide the vertical
     // scroll bar and show it again: two changes of the width, and the whole
     // document laid out twice. Hold the bar as it is while loading; afterwards
@@ -96,6 +111,7 @@ void TFrmHtml::LoadDocument(const QString& html) {
                                                                    : Qt::ScrollBarAlwaysOff);
     html_Viewer->setHtml(html);
     html_Viewer->setVerticalScrollBarPolicy(policy);
+    patcher_->Loaded(html_Viewer->document(), html);
 }
 
 int TFrmHtml::VerticalScrollPosition() const {
@@ -133,12 +149,54 @@ QVariant TFrmHtml::EOnResource(int type, const QString& reference) {
 }
 
 QVariant TFrmHtml::EOnStyle(const QString& reference) {
-    return ReadCached(StyleSheetFile(baseFolder_, reference), DecodeStyleSheet);
+    const QString path = ResourceFile(QTextDocument::StyleSheetResource, reference);
+    Served(QTextDocument::StyleSheetResource, reference, path);
+    const QVariant sheet = ReadCached(path, DecodeStyleSheet);
+    if (!StyleSheetIsLocal(sheet.toString())) {
+        stylesLocal_ = false;
+    }
+    return sheet;
 }
 
 QVariant TFrmHtml::EOnImage(const QString& source) {
-    const QString path = ImageFile(baseFolder_, collections_, source);
+    const QString path = ResourceFile(QTextDocument::ImageResource, source);
+    Served(QTextDocument::ImageResource, source, path);
     return path.isEmpty() ? QVariant() : ReadCached(path, DecodeImage);
+}
+
+QString TFrmHtml::ResourceFile(int type, const QString& reference) const {
+    return type == QTextDocument::StyleSheetResource
+               ? StyleSheetFile(baseFolder_, reference)
+               : ImageFile(baseFolder_, collections_, reference);
+}
+
+TFrmHtml::FileStamp TFrmHtml::Stamp(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) {
+        return FileStamp{path, {}, -1};
+    }
+    return FileStamp{path, info.lastModified(), info.size()};
+}
+
+// The first stamp of a resource stays: a file that changes later, even while
+// a patch reads it, makes the next keystroke read the document whole.
+void TFrmHtml::Served(int type, const QString& reference, const QString& path) {
+    const QPair<int, QString> key{type, reference};
+    if (!served_.contains(key)) {
+        served_.insert(key, Stamp(path));
+    }
+}
+
+// A patched document keeps the style sheets and images it had: only while
+// every one of them would come from the same file as it was can a patch
+// stand for a full reading.
+bool TFrmHtml::ResourcesUnchanged() const {
+    for (auto it = served_.cbegin(); it != served_.cend(); ++it) {
+        if (!(Stamp(ResourceFile(it.key().first, it.key().second)) == it.value())) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Every load of the document asks for its style sheets and images again;

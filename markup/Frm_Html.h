@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFrame>
 #include <QHash>
+#include <QPair>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,7 @@
 
 class QLabel;
 class QTimer;
+class TDocumentPatcher;
 
 namespace Ui {
 class TFrmHtml;
@@ -52,7 +54,11 @@ public:
 
     // Shows html, read as a string with no base address. Loading the text
     // that is already shown does nothing, so the view stays as it is; hence
-    // documents go to the view through here only.
+    // documents go to the view through here only. A text that differs from
+    // the one shown in a short stretch of the message is patched into the
+    // view's document in place, which gives the same document as reading it
+    // whole (see TDocumentPatcher); the style sheets and images it uses must
+    // then be the files they were at the last full reading.
     void LoadDocument(const QString& html);
 
     // The view's vertical scroll position in pixels; setting it keeps it
@@ -77,6 +83,15 @@ private:
         qint64 size = -1;
         QVariant content;
     };
+    // Which file a resource came from, as it was then.
+    struct FileStamp {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        bool operator==(const FileStamp& other) const {
+            return path == other.path && modified == other.modified && size == other.size;
+        }
+    };
 
     QVariant EOnResource(int type, const QString& reference);
     QVariant EOnStyle(const QString& reference);
@@ -86,6 +101,11 @@ private:
     void EOnLinkClick(const QUrl& link);
 
     QVariant ReadCached(const QString& path, QVariant (*decode)(const QByteArray&));
+    QString ResourceFile(int type, const QString& reference) const;
+    static FileStamp Stamp(const QString& path);
+    void Served(int type, const QString& reference, const QString& path);
+    bool ResourcesUnchanged() const;
+    void LoadInFull(const QString& html);
     void ShowTitleHint(const QString& title, const QPoint& pointer);
 
     std::unique_ptr<Ui::TFrmHtml> ui_;
@@ -100,4 +120,10 @@ private:
     QString document_;
     bool loaded_ = false;
     QHash<QString, CachedFile> fileCache_;
+    std::unique_ptr<TDocumentPatcher> patcher_;
+    // The resources the view's document asked for since its last full
+    // reading, by type and reference, and whether its style sheets style each
+    // element by itself alone.
+    QHash<QPair<int, QString>, FileStamp> served_;
+    bool stylesLocal_ = true;
 };

@@ -46,6 +46,8 @@ THtmlViewer::THtmlViewer(QWidget* parent) : QTextBrowser(parent) {
     // never leaves its document, so it keeps no history either.
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    // Documents are patched in place on every keystroke; nobody undoes that.
+    document()->setUndoRedoEnabled(false);
 
     QFont font(QStringLiteral("Times New Roman"));
     font.setStyleHint(QFont::Serif);
