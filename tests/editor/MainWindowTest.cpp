@@ -15,7 +15,7 @@
 #include "editor/ColorButton.h"
 #include "editor/MenuBar.h"
 #include "markup/Frm_Html.h"
-#include "tests/window/MainWindowFixture.h"
+#include "tests/editor/MainWindowFixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "editor/Dm_Main.h"
 #include "editor/MessageBuffer.h"
+#include "tests/editor/FakeCommandUi.h"
 #include "tests/support/TestSupport.h"
-#include "tests/window/FakeCommandUi.h"
 
 namespace {
 

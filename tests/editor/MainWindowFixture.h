@@ -9,8 +9,8 @@
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
 #include "editor/MessageBuffer.h"
+#include "tests/editor/FakeCommandUi.h"
 #include "tests/support/TestSupport.h"
-#include "tests/window/FakeCommandUi.h"
 
 // The data module and the main window over a temporary program folder that
 // holds the shipped data, shown and active, with the dialogs answered by the
