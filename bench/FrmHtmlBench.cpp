@@ -249,15 +249,3 @@ BENCHMARK(BM_RefreshInTableCell)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainTextBrowser)->Apply([](auto* b) { Sizes(b, {kNothing}); });
 BENCHMARK(BM_SameDocument)->Arg(100)->ArgName("kb")->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -12,7 +12,6 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 
-#include "app/TApplication.h"
 #include "app/U_Cmn_Files.h"
 #include "bench/RealisticMessage.h"
 #include "editor/Dm_Main.h"
@@ -243,17 +242,3 @@ BENCHMARK(BM_LoadInFullOnly)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillis
 BENCHMARK(BM_AutoSaveOnly)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildPreviewOnly)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDocumentOnly)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    TApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

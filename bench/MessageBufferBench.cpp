@@ -1,7 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include "editor/MessageBuffer.h"
 
 namespace {
@@ -16,30 +14,12 @@ QString BigMessage(int lines) {
     return text;
 }
 
-// The editor widget needs an application object; one serves every benchmark.
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "MessageBufferBench";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        new QApplication(argc, argv);
-    }
-}
-
-struct ApplicationReady {
-    ApplicationReady() { EnsureApplication(); }
-};
-
 class BigBuffer {
 public:
     explicit BigBuffer(int lines) {
         buffer.SetText(BigMessage(lines));
         length = int(buffer.Text().size());
     }
-    ApplicationReady ready;  // before the widget
     TMessageBuffer buffer;
     int length = 0;
 };
@@ -83,5 +63,3 @@ void WholeText(benchmark::State& state) {
 BENCHMARK(WholeText)->Arg(1000)->Arg(20000);
 
 }  // namespace
-
-BENCHMARK_MAIN();

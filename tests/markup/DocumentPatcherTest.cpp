@@ -134,16 +134,6 @@ QString LayoutDump(QTextDocument* document) {
     return out;
 }
 
-QByteArray Picture(int side) {
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // Pieces of forum markup, balanced and not, for random messages and edits.
 const char* const kPieces[] = {"word ",
                                "слово ",
@@ -233,9 +223,9 @@ std::string RandomMessage(std::mt19937& random, int lines, int looseEvery) {
 class DocumentPatcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.Write(QStringLiteral("smiles/Forum/smile.gif"), Picture(11));
-        folder.Write(QStringLiteral("cache/sad.gif"), Picture(13));
-        folder.Write(QStringLiteral("cache/pic.png"), Picture(20));
+        folder.Write(QStringLiteral("smiles/Forum/smile.gif"), PngPicture(11));
+        folder.Write(QStringLiteral("cache/sad.gif"), PngPicture(13));
+        folder.Write(QStringLiteral("cache/pic.png"), PngPicture(20));
         patched = MakeFrame();
         patched->SetLinkOpener([this](const QUrl& link) { opened.append(link); });
         fresh = MakeFrame();
@@ -454,12 +444,12 @@ TEST_F(DocumentPatcherTest, StyleSheetsAndPicturesChangedOnDiskAreReadAgain) {
     ExpectSame(QStringLiteral("patched after the style sheet changed"));
 
     // A picture.
-    folder.Write(QStringLiteral("smiles/Forum/smile.gif"), Picture(17));
+    folder.Write(QStringLiteral("smiles/Forum/smile.gif"), PngPicture(17));
     EXPECT_FALSE(Load(Document(message + QStringLiteral("xy"))));
     EXPECT_EQ(ImageSize(*patched, kImageServer + QStringLiteral("/s/smile.gif")), QSize(17, 17));
 
     // Where pictures are looked up.
-    folder.Write(QStringLiteral("smiles/Other/smile.gif"), Picture(19));
+    folder.Write(QStringLiteral("smiles/Other/smile.gif"), PngPicture(19));
     collections = QStringList{QStringLiteral("Other"), QStringLiteral("Forum")};
     patched->SetCollections(collections);
     EXPECT_FALSE(Load(Document(message + QStringLiteral("x"))));

@@ -24,16 +24,6 @@
 
 namespace {
 
-QByteArray Picture(int side) {
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // Runs the test body with another working folder, holding files that Qt would
 // read by itself were the frame to let it.
 class ScopedWorkingFolder {
@@ -163,16 +153,16 @@ TEST_F(FrmHtmlTest, AFrameGivenAParentWithoutLayoutFillsIt) {
 }
 
 TEST_F(FrmHtmlTest, ImagesComeFromCollectionsCacheOrProgramFolderAndNeverFromElsewhere) {
-    folder.Write(QStringLiteral("smiles/Forum/smile.gif"), Picture(11));
-    folder.Write(QStringLiteral("smiles/Extra/smile.gif"), Picture(12));
-    folder.Write(QStringLiteral("cache/sad.gif"), Picture(13));
-    folder.Write(QStringLiteral("smiles/Extra/x.gif"), Picture(14));
-    folder.Write(QStringLiteral("cache/q.gif"), Picture(16));
+    folder.Write(QStringLiteral("smiles/Forum/smile.gif"), PngPicture(11));
+    folder.Write(QStringLiteral("smiles/Extra/smile.gif"), PngPicture(12));
+    folder.Write(QStringLiteral("cache/sad.gif"), PngPicture(13));
+    folder.Write(QStringLiteral("smiles/Extra/x.gif"), PngPicture(14));
+    folder.Write(QStringLiteral("cache/q.gif"), PngPicture(16));
     folder.Write(QStringLiteral("cache/broken.gif"), "not a picture");
     // What Qt would find in the working folder on its own.
     ScopedWorkingFolder workingFolder;
-    workingFolder.Write(QStringLiteral("none.gif"), Picture(15));
-    workingFolder.Write(QStringLiteral("x.gif"), Picture(15));
+    workingFolder.Write(QStringLiteral("none.gif"), PngPicture(15));
+    workingFolder.Write(QStringLiteral("x.gif"), PngPicture(15));
     frame->SetCollections({QStringLiteral("Forum"), QStringLiteral("Extra")});
 
     frame->LoadDocument(QStringLiteral(

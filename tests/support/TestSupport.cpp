@@ -4,10 +4,12 @@
 #include <stdexcept>
 #include <sys/resource.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 ErrorRecorder::ErrorRecorder()
     : previous_(SetErrorSink([this](const QString& text) { errors_.append(text); })) {}
@@ -79,4 +81,14 @@ ScopedFileSizeLimit::~ScopedFileSizeLimit() {
     limit.rlim_cur = static_cast<rlim_t>(previousSoft_);
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, previousHandler_);
+}
+
+QByteArray PngPicture(int side, Qt::GlobalColor colour) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }

@@ -58,5 +58,9 @@ private:
     void (*previousHandler_)(int);
 };
 
+// The bytes of a PNG picture of side by side pixels in one colour, for tests
+// that need an image file whose size tells where it came from.
+QByteArray PngPicture(int side, Qt::GlobalColor colour = Qt::red);
+
 // The repository's data/ folder.
 QString SourceDataFolder();
