@@ -137,52 +137,33 @@ void TEditActions::Update() {
 }
 
 void TEditActions::Run(QAction* action) {
+    // The three kinds of text field share the editing calls but for deleting
+    // the selection.
+    const auto run = [&](auto* edit, auto&& deleteSelection) {
+        if (action == undo_) {
+            edit->undo();
+        } else if (action == cut_) {
+            edit->cut();
+        } else if (action == copy_) {
+            edit->copy();
+        } else if (action == paste_) {
+            edit->paste();
+        } else if (action == delete_) {
+            deleteSelection();
+        } else if (action == selectAll_) {
+            edit->selectAll();
+        }
+    };
     QWidget* field = target_;
     if (field == nullptr) {
         return;
     }
     if (auto* line = qobject_cast<QLineEdit*>(field)) {
-        if (action == undo_) {
-            line->undo();
-        } else if (action == cut_) {
-            line->cut();
-        } else if (action == copy_) {
-            line->copy();
-        } else if (action == paste_) {
-            line->paste();
-        } else if (action == delete_) {
-            line->del();
-        } else if (action == selectAll_) {
-            line->selectAll();
-        }
+        run(line, [line] { line->del(); });
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
-        if (action == undo_) {
-            plain->undo();
-        } else if (action == cut_) {
-            plain->cut();
-        } else if (action == copy_) {
-            plain->copy();
-        } else if (action == paste_) {
-            plain->paste();
-        } else if (action == delete_) {
-            DeleteSelectionOfTextEdit(plain);
-        } else if (action == selectAll_) {
-            plain->selectAll();
-        }
+        run(plain, [plain] { DeleteSelectionOfTextEdit(plain); });
     } else if (auto* rich = qobject_cast<QTextEdit*>(field)) {
-        if (action == undo_) {
-            rich->undo();
-        } else if (action == cut_) {
-            rich->cut();
-        } else if (action == copy_) {
-            rich->copy();
-        } else if (action == paste_) {
-            rich->paste();
-        } else if (action == delete_) {
-            DeleteSelectionOfTextEdit(rich);
-        } else if (action == selectAll_) {
-            rich->selectAll();
-        }
+        run(rich, [rich] { DeleteSelectionOfTextEdit(rich); });
     }
     Update();
 }

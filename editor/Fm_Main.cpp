@@ -361,16 +361,15 @@ void TFmMain::ShowAutoSaveState() {
     lbl_AutoSaveState->setToolTip(failing ? autoSaver_.LastError() : QString());
 }
 
+const QString& TFmMain::PreviewDocument() const {
+    return FrmPreview_->Document();
+}
+
 void TFmMain::RefreshPreview(const QString& text) {
     const int position = FrmPreview_->VerticalScrollPosition();
-    QString document = DmMain()->BuildPreview(text);
-    // A document equal to the one shown need not be laid out again.
-    if (document == shownDocument_) {
-        return;
-    }
-    FrmPreview_->LoadDocument(document);
+    // The frame itself skips a document equal to the one it shows.
+    FrmPreview_->LoadDocument(DmMain()->BuildPreview(text));
     FrmPreview_->SetVerticalScrollPosition(position);
-    shownDocument_ = std::move(document);
 }
 
 void TFmMain::EOnClick(QObject* sender) {

@@ -43,7 +43,7 @@ public:
     QWidget* TablesFrame() const { return FTables; }
     const TAutoSaver& AutoSaver() const { return autoSaver_; }
     // The preview document the view was last given.
-    const QString& PreviewDocument() const { return shownDocument_; }
+    const QString& PreviewDocument() const;
 
     // Whether the desktop offers a notification area; the platform's answer
     // unless a test puts in its own.
@@ -104,7 +104,6 @@ private:
     QPointer<QWidget> FTables;
 
     TAutoSaver autoSaver_;
-    QString shownDocument_;  // the preview document the view holds
     bool minimizeToTray_ = true;
     bool shownOnce_ = false;
     std::function<bool()> trayAvailable_;

@@ -60,6 +60,8 @@ public:
     // whole (see TDocumentPatcher); the style sheets and images it uses must
     // then be the files they were at the last full reading.
     void LoadDocument(const QString& html);
+    // The document last loaded; empty before the first.
+    const QString& Document() const { return document_; }
 
     // The view's vertical scroll position in pixels; setting it keeps it
     // within 0 and the document's height less the view's height.
