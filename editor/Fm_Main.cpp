@@ -1,5 +1,8 @@
 #include "editor/Fm_Main.h"
 
+#include <optional>
+#include <vector>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -31,34 +34,24 @@ namespace {
 
 const QString kAutoSaveFile = QStringLiteral("message.txt");
 const QString kReadMeFile = QStringLiteral("ReadMe.txt");
-const QString kSeparator = QStringLiteral("-");
 
-// Which commands each menu shows, in order; the toolbar of a menu shows the
-// same items, so a command is the same object in both places.
-const QStringList kFilesItems = {"act_File_New", "act_File_Save", "act_File_Open"};
-const QStringList kEditItems = {
-    "act_Edit_Undo",   "-", "act_Edit_Cut",      "act_Edit_Copy", "act_Edit_Paste",
-    "act_Edit_Delete", "-", "act_Edit_SelectAll"};
-const QStringList kFormatItems = {"act_Fmt_Bold",
-                                  "act_Fmt_Italic",
-                                  "act_Fmt_Underline",
-                                  "act_Fmt_Striked",
-                                  "-",
-                                  "act_Fmt_Small",
-                                  "act_Fmt_Lower",
-                                  "act_Fmt_Upper",
-                                  "-",
-                                  "act_Fmt_Code",
-                                  "act_Fmt_Quote",
-                                  "act_Fmt_Plain",
-                                  "act_Fmt_Hide",
-                                  "-",
-                                  "act_Fmt_Center"};
-const QStringList kInsertItems = {"act_Ins_Line", "act_Ins_Break", "act_Ins_Bullet", "-",
-                                  "act_Ins_Link", "act_Ins_eMail", "act_Ins_Image",  "-"};
-const QStringList kSpecialsItems = {"act_Spec_Links", "act_Spec_Spam", "act_Spec_Browser"};
-const QStringList kLinksItems = {"act_Lnk_Developers", "act_Lnk_Forum"};
-
+// Which commands each menu shows, in order (nothing: a separator); the
+// toolbar of a menu shows the same items, so a command is the same object in
+// both places.
+using TMenuItems = std::vector<std::optional<TActionId>>;
+using I = TActionId;
+const std::nullopt_t kSeparator = std::nullopt;
+const TMenuItems kFilesItems = {I::FileNew, I::FileSave, I::FileOpen};
+const TMenuItems kEditItems = {I::EditUndo,  kSeparator,    I::EditCut, I::EditCopy,
+                               I::EditPaste, I::EditDelete, kSeparator, I::EditSelectAll};
+const TMenuItems kFormatItems = {I::FmtBold, I::FmtItalic, I::FmtUnderline, I::FmtStriked,
+                                 kSeparator, I::FmtSmall,  I::FmtLower,     I::FmtUpper,
+                                 kSeparator, I::FmtCode,   I::FmtQuote,     I::FmtPlain,
+                                 I::FmtHide, kSeparator,   I::FmtCenter};
+const TMenuItems kInsertItems = {I::InsLine, I::InsBreak, I::InsBullet, kSeparator,
+                                 I::InsLink, I::InsEMail, I::InsImage,  kSeparator};
+const TMenuItems kSpecialsItems = {I::SpecLinks, I::SpecSpam, I::SpecBrowser};
+const TMenuItems kLinksItems = {I::LnkDevelopers, I::LnkForum};
 // The status bar's hint label: the text is cut with an ellipsis at the end
 // rather than widening the window.
 class TElidedLabel : public QLabel {
@@ -77,14 +70,14 @@ protected:
     }
 };
 
-void AddItems(QWidget* target, const QStringList& names) {
-    for (const QString& name : names) {
-        if (name == kSeparator) {
+void AddItems(const TDmMain& dm, QWidget* target, const TMenuItems& items) {
+    for (const std::optional<TActionId>& item : items) {
+        if (item) {
+            target->addAction(dm.Action(*item));
+        } else {
             auto* separator = new QAction(target);
             separator->setSeparator(true);
             target->addAction(separator);
-        } else {
-            target->addAction(DmMain()->Action(name));
         }
     }
 }
@@ -101,8 +94,9 @@ QToolButton* MenuBarButton(QAction* action, const QString& accessText) {
 
 }  // namespace
 
-TFmMain::TFmMain(QWidget* parent)
+TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
     : QMainWindow(parent),
+      dm_(dm),
       ui_(std::make_unique<Ui::TFmMain>()),
       trayAvailable_(&QSystemTrayIcon::isSystemTrayAvailable) {
     ui_->setupUi(this);
@@ -112,7 +106,7 @@ TFmMain::TFmMain(QWidget* parent)
 
     FrmPreview_ = new TFrmHtml(ui_->pnl_Preview);
     ui_->pnl_Preview->setWidget(FrmPreview_);
-    FrmPreview_->SetCollections(DmMain()->str_Collections);
+    FrmPreview_->SetCollections(dm_.str_Collections());
 
     BuildMenusAndToolbars();
     BuildMenuBarItems();
@@ -142,20 +136,20 @@ TFmMain::~TFmMain() {
 
 void TFmMain::BuildMenusAndToolbars() {
     Ui::TFmMain& f = *ui_;
-    AddItems(f.mnu_File, kFilesItems);
-    AddItems(f.mnu_File, {kSeparator, QStringLiteral("act_Exit")});
-    AddItems(f.tbar_Files, kFilesItems);
-    AddItems(f.mnu_Edit, kEditItems);
-    AddItems(f.tbar_Editor, kEditItems);
-    AddItems(f.mnu_Format, kFormatItems);
-    AddItems(f.tbar_Format, kFormatItems);
-    AddItems(f.mnu_Insert, kInsertItems);
-    AddItems(f.tbar_Insert, kInsertItems);
-    AddItems(f.mnu_Specials, kSpecialsItems);
-    AddItems(f.tbar_Specials, kSpecialsItems);
-    AddItems(f.mnu_Links, kLinksItems);
+    AddItems(dm_, f.mnu_File, kFilesItems);
+    AddItems(dm_, f.mnu_File, {kSeparator, I::Exit});
+    AddItems(dm_, f.tbar_Files, kFilesItems);
+    AddItems(dm_, f.mnu_Edit, kEditItems);
+    AddItems(dm_, f.tbar_Editor, kEditItems);
+    AddItems(dm_, f.mnu_Format, kFormatItems);
+    AddItems(dm_, f.tbar_Format, kFormatItems);
+    AddItems(dm_, f.mnu_Insert, kInsertItems);
+    AddItems(dm_, f.tbar_Insert, kInsertItems);
+    AddItems(dm_, f.mnu_Specials, kSpecialsItems);
+    AddItems(dm_, f.tbar_Specials, kSpecialsItems);
+    AddItems(dm_, f.mnu_Links, kLinksItems);
     f.mnu_Help->addSeparator()->setVisible(false);
-    AddItems(f.mnu_Help, {QStringLiteral("act_About")});
+    AddItems(dm_, f.mnu_Help, {I::About});
     f.mnu_Tools->menuAction()->setVisible(false);
 
     // The editor's context menu shows the items of the Edit menu.
@@ -184,8 +178,8 @@ void TFmMain::BuildMenuBarItems() {
 
     btn_Color = new TColorButton;
     btn_Color->setObjectName(QStringLiteral("btn_Color"));
-    btn_Color->SetColorChooser([](const QColor& initial, QWidget* owner) {
-        return DmMain()->CommandUi().AskColor(owner, initial);
+    btn_Color->SetColorChooser([this](const QColor& initial, QWidget* owner) {
+        return dm_.CommandUi().AskColor(owner, initial);
     });
     f.tbar_Menu->InsertWidgetSlot(help, btn_Color, QStringLiteral("mnu_Color"));
     connect(btn_Color, &TColorButton::FaceClicked, this,
@@ -316,11 +310,11 @@ void TFmMain::FormCreate() {
     TMessageBuffer* memo = ui_->memo_Main;
     SetMessageBuffer(memo);
     memo->SetPersistentSelectionSource([this] { return ui_->mnu_Opt_PSelection->isChecked(); });
-    DmMain()->SetShortTagsSource([this] { return ui_->mnu_Opt_ShortTags->isChecked(); });
-    DmMain()->SetMainWindow(this);
+    dm_.SetShortTagsSource([this] { return ui_->mnu_Opt_ShortTags->isChecked(); });
+    dm_.SetMainWindow(this);
 
     // A first start (no settings file yet) shows the ReadMe.
-    if (!QFileInfo::exists(DmMain()->PropStorMan.FileName())) {
+    if (!QFileInfo::exists(dm_.PropStorMan().FileName())) {
         Guarded([memo] { memo->SetText(ReadMessageFile(ProgramFolder() + kReadMeFile)); });
     }
     connect(memo, &TMessageBuffer::Changed, this, GuardedSlot([this](auto&&...) { EOnChange(); }));
@@ -368,7 +362,7 @@ const QString& TFmMain::PreviewDocument() const {
 void TFmMain::RefreshPreview(const QString& text) {
     const int position = FrmPreview_->VerticalScrollPosition();
     // The frame itself skips a document equal to the one it shows.
-    FrmPreview_->LoadDocument(DmMain()->BuildPreview(text));
+    FrmPreview_->LoadDocument(dm_.BuildPreview(text));
     FrmPreview_->SetVerticalScrollPosition(position);
 }
 
@@ -432,6 +426,9 @@ void TFmMain::EOnVisible(QObject* sender) {
     }
 }
 
+// A panel's frame is made here when its dock is shown, placed in the dock, and
+// its InsertText signal connected to InsertPanelText: panels hand their text
+// back and never reach into the message buffer themselves.
 void TFmMain::ShowPanelFrame(QWidget* panel) {
     if (panel == ui_->pnl_Smiles && FSmiles == nullptr) {
         // The smiles frame is made here, owned by the window and placed in
@@ -440,6 +437,10 @@ void TFmMain::ShowPanelFrame(QWidget* panel) {
         // The table/list builder frame is made here, owned by the window and
         // placed in pnl_Table, once it exists.
     }
+}
+
+void TFmMain::InsertPanelText(const QString& text) {
+    MessageBuffer()->ReplaceSelection(text);
 }
 
 void TFmMain::HidePanelFrame(QWidget* panel) {

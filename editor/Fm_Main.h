@@ -13,6 +13,7 @@ class QLabel;
 class QMenu;
 class QSystemTrayIcon;
 class TColorButton;
+class TDmMain;
 class TFrmHtml;
 class TSplitButton;
 
@@ -27,8 +28,9 @@ class TFmMain;
 class TFmMain : public QMainWindow {
     Q_OBJECT
 public:
-    // Needs the data module; runs FormCreate.
-    explicit TFmMain(QWidget* parent = nullptr);
+    // Takes its commands and shared lists from dm, which outlives it; runs
+    // FormCreate.
+    explicit TFmMain(TDmMain& dm, QWidget* parent = nullptr);
     ~TFmMain() override;
 
     // The parts other code reaches; the rest is found by objectName.
@@ -53,6 +55,10 @@ public:
 
     // Auto-save and preview refresh, run on every change of the message.
     void EOnChange();
+
+    // Where a panel's frame hands back its text (its InsertText signal): in
+    // place of the selection, as one change of the message.
+    void InsertPanelText(const QString& text);
 
 protected:
     bool event(QEvent* event) override;
@@ -88,6 +94,7 @@ private:
     void MinimizeToTray();
     void ShowFromTray();
 
+    TDmMain& dm_;
     std::unique_ptr<Ui::TFmMain> ui_;
     TFrmHtml* FrmPreview_ = nullptr;
     TColorButton* btn_Color = nullptr;
