@@ -202,16 +202,16 @@ void TFmMain::BuildMenuBarItems() {
             GuardedSlot([this](auto&&...) { EOnClick(ui_->mnu_List); }));
 
     f.mnu_Table->setIconText(QStringLiteral("&Table"));
-    btn_Table = new TSplitButton;
-    btn_Table->setObjectName(QStringLiteral("btn_Table"));
-    btn_Table->setDefaultAction(f.mnu_Table);
-    btn_Table->setAutoRaise(true);
-    btn_Table->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    f.tbar_Menu->InsertWidgetSlot(help, btn_Table, QStringLiteral("slot_Table"));
-    f.tbar_Menu->SetCompactible(btn_Table);
+    tableButton_ = new TSplitButton;
+    tableButton_->setObjectName(QStringLiteral("btn_Table"));
+    tableButton_->setDefaultAction(f.mnu_Table);
+    tableButton_->setAutoRaise(true);
+    tableButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    f.tbar_Menu->InsertWidgetSlot(help, tableButton_, QStringLiteral("slot_Table"));
+    f.tbar_Menu->SetCompactible(tableButton_);
     connect(f.mnu_Table, &QAction::triggered, this,
             GuardedSlot([this](auto&&...) { EOnClick(ui_->mnu_Table); }));
-    connect(btn_Table, &TSplitButton::DropDownRequested, this,
+    connect(tableButton_, &TSplitButton::DropDownRequested, this,
             GuardedSlot([this](auto&&...) { EOnPopup(ui_->mnu_Table); }));
 
     f.tbar_Menu->InsertRightAlignment(help, QStringLiteral("sep_Menu_2"));
@@ -227,9 +227,9 @@ void TFmMain::BuildStatusBar() {
     lbl_AutoHint->setObjectName(QStringLiteral("lbl_AutoHint"));
     ui_->StatusBar->addWidget(lbl_AutoHint, 1);
     // Where the auto-save reports that it cannot write, for as long as it cannot.
-    lbl_AutoSaveState = new QLabel(ui_->StatusBar);
-    lbl_AutoSaveState->setObjectName(QStringLiteral("lbl_AutoSaveState"));
-    ui_->StatusBar->addPermanentWidget(lbl_AutoSaveState);
+    autoSaveState_ = new QLabel(ui_->StatusBar);
+    autoSaveState_->setObjectName(QStringLiteral("lbl_AutoSaveState"));
+    ui_->StatusBar->addPermanentWidget(autoSaveState_);
     connect(ui_->mnu_Opt_AutoSave, &QAction::toggled, this, [this] { ShowAutoSaveState(); });
 }
 
@@ -351,8 +351,8 @@ void TFmMain::AutoSave(const QString& text) {
 
 void TFmMain::ShowAutoSaveState() {
     const bool failing = ui_->mnu_Opt_AutoSave->isChecked() && autoSaver_.Failing();
-    lbl_AutoSaveState->setText(failing ? QStringLiteral("AutoSave failed") : QString());
-    lbl_AutoSaveState->setToolTip(failing ? autoSaver_.LastError() : QString());
+    autoSaveState_->setText(failing ? QStringLiteral("AutoSave failed") : QString());
+    autoSaveState_->setToolTip(failing ? autoSaver_.LastError() : QString());
 }
 
 const QString& TFmMain::PreviewDocument() const {

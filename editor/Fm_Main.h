@@ -36,9 +36,9 @@ public:
     // The parts other code reaches; the rest is found by objectName.
     TFrmHtml* FrmPreview() const { return FrmPreview_; }
     TColorButton* ColorButton() const { return btn_Color; }
-    TSplitButton* TableButton() const { return btn_Table; }
+    TSplitButton* TableButton() const { return tableButton_; }
     QLabel* AutoHintLabel() const { return lbl_AutoHint; }
-    QLabel* AutoSaveStateLabel() const { return lbl_AutoSaveState; }
+    QLabel* AutoSaveStateLabel() const { return autoSaveState_; }
     QSystemTrayIcon* TrayIcon() const { return TrayIcon_; }
     QMenu* TrayMenu() const { return pop_Tray; }
     QWidget* SmilesFrame() const { return FSmiles; }
@@ -98,9 +98,9 @@ private:
     std::unique_ptr<Ui::TFmMain> ui_;
     TFrmHtml* FrmPreview_ = nullptr;
     TColorButton* btn_Color = nullptr;
-    TSplitButton* btn_Table = nullptr;
+    TSplitButton* tableButton_ = nullptr;
     QLabel* lbl_AutoHint = nullptr;
-    QLabel* lbl_AutoSaveState = nullptr;
+    QLabel* autoSaveState_ = nullptr;
     QMenu* pop_Editor = nullptr;
     QMenu* pop_Tray = nullptr;
     QSystemTrayIcon* TrayIcon_ = nullptr;
