@@ -8,18 +8,24 @@
 #include <QMessageBox>
 
 #include "app/Fm_About.h"
+#include "app/Translator.h"
 #include "protect/Dlg_Links.h"
 #include "protect/Dlg_eMail.h"
 
 namespace {
 
+const QString kDmMainSection = QStringLiteral("DmMain");
+
 class TDesktopCommandUi : public TCommandUi {
 public:
+    explicit TDesktopCommandUi(const TTranslator& translator) : translator_(translator) {}
+
     std::optional<QString> AskOpenFileName(QWidget* parent) override {
         QFileDialog dialog(parent, QStringLiteral("Open"));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilter(kMessageFileFilter);
+        dialog.setNameFilter(
+            translator_.Text(kDmMainSection, kOpenFilterNumber, kMessageFileFilter));
         dialog.setDefaultSuffix(kMessageFileSuffix);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return std::nullopt;
@@ -31,7 +37,8 @@ public:
         QFileDialog dialog(parent, QStringLiteral("Save As"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(kMessageFileFilter);
+        dialog.setNameFilter(
+            translator_.Text(kDmMainSection, kSaveFilterNumber, kMessageFileFilter));
         dialog.setDefaultSuffix(kMessageFileSuffix);
         // The dialog itself confirms overwriting; creating a file that does not
         // exist yet is confirmed here, and "No" goes back to the dialog.
@@ -64,15 +71,15 @@ public:
     void OpenUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
 
     std::optional<QString> AskLinks(const TPropStorMan& store, QWidget* parent) override {
-        return ExecuteDlgLinks(store, parent);
+        return ExecuteDlgLinks(store, parent, translator_.Lookup(TDlgLinks::kSection));
     }
 
     std::optional<QString> AskEMail(const TPropStorMan& store, QWidget* parent) override {
-        return ExecuteDlgEMail(store, parent);
+        return ExecuteDlgEMail(store, parent, translator_.Lookup(TDlgEMail::kSection));
     }
 
     void ShowAbout(QWidget* parent, const TAddresses& addresses) override {
-        ShowAboutBox(parent, addresses);
+        ShowAboutBox(parent, addresses, translator_.Lookup(TFmAbout::kSection));
     }
 
 private:
@@ -82,10 +89,12 @@ private:
                 .arg(QFileInfo(path).fileName());
         return QMessageBox::question(parent, QStringLiteral("Save As"), text) == QMessageBox::Yes;
     }
+
+    const TTranslator& translator_;
 };
 
 }  // namespace
 
-std::unique_ptr<TCommandUi> MakeDesktopCommandUi() {
-    return std::make_unique<TDesktopCommandUi>();
+std::unique_ptr<TCommandUi> MakeDesktopCommandUi(const TTranslator& translator) {
+    return std::make_unique<TDesktopCommandUi>(translator);
 }

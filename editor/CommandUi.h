@@ -9,6 +9,7 @@
 
 class QWidget;
 class TPropStorMan;
+class TTranslator;
 struct TAddresses;
 
 // The modal questions the commands ask and the desktop services they call.
@@ -38,9 +39,13 @@ public:
     virtual void ShowAbout(QWidget* parent, const TAddresses& addresses) = 0;
 };
 
-// The desktop's dialogs and handlers.
-std::unique_ptr<TCommandUi> MakeDesktopCommandUi();
+// The desktop's dialogs and handlers, in the current language of translator,
+// which outlives them.
+std::unique_ptr<TCommandUi> MakeDesktopCommandUi(const TTranslator& translator);
 
 // The filter and default extension of the message file dialogs.
 inline const QString kMessageFileFilter = QStringLiteral("Text files (*.txt)");
 inline const QString kMessageFileSuffix = QStringLiteral("txt");
+// The numbers of the two dialogs' filters among the data module's texts.
+constexpr int kOpenFilterNumber = 50;
+constexpr int kSaveFilterNumber = 51;

@@ -46,6 +46,8 @@ TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
     BuildTray();
     ArrangePanels();
     ConnectVisibilityItems();
+    BuildThemesMenu();
+    SetUpSettings();
 
     resize(650, 500);
     if (const QScreen* display = screen()) {
@@ -84,15 +86,15 @@ void TFmMain::FormCreate() {
 }
 
 void TFmMain::FormShow() {
-    // LoadWindowState (toolbar layout, theme, options, language) comes with the settings.
+    Guarded([this] { LoadWindowState(); });
 }
 
 void TFmMain::FormActivate() {
-    // SaveDefaultsOnce comes with the settings.
+    Guarded([this] { SaveDefaultsOnce(); });
 }
 
 void TFmMain::FormDestroy() {
-    // SaveWindowState comes with the settings.
+    Guarded([this] { SaveWindowState(); });
 }
 
 void TFmMain::EOnChange() {
@@ -111,7 +113,7 @@ void TFmMain::AutoSave(const QString& text) {
 
 void TFmMain::ShowAutoSaveState() {
     const bool failing = ui_->mnu_Opt_AutoSave->isChecked() && autoSaver_.Failing();
-    autoSaveState_->setText(failing ? QStringLiteral("AutoSave failed") : QString());
+    autoSaveState_->setText(failing ? autoSaveFailedText_ : QString());
     autoSaveState_->setToolTip(failing ? autoSaver_.LastError() : QString());
 }
 
@@ -145,11 +147,14 @@ void TFmMain::EOnClick(QObject* sender) {
         f.pnl_Table->show();
         // The table/list builder frame's SetListMode(sender == mnu_List) goes
         // here once the frame exists.
+    } else if (auto* item = qobject_cast<QAction*>(sender);
+               item != nullptr && f.mnu_View_Languages->actions().contains(item)) {
+        ChooseLanguage(item);
     } else if (sender == f.vis_StatusBar) {
         // The main window's layout keeps a status bar shown again at the very
         // bottom, below the Formats and Insert toolbars.
     } else if (sender == f.mnu_Opt_Defaults) {
-        // LoadDefaults comes with the settings.
+        LoadDefaults();
     }
 }
 
@@ -213,7 +218,7 @@ void TFmMain::EOnPopup(QObject* sender) {
     if (sender == ui_->mnu_Table) {
         // The table-size picker opens here, beneath the Table button.
     } else if (sender == ui_->mnu_View_Languages) {
-        // The language items are rebuilt here with the settings.
+        RebuildLanguagesMenu();
     }
 }
 

@@ -1,13 +1,22 @@
+#include <cstring>
 #include <memory>
 
+#include <QString>
 #include <QTimer>
 
 #include "app/AppError.h"
 #include "app/TApplication.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
+#include "editor/LanguageTemplate.h"
 
 int main(int argc, char** argv) {
+    // A translator's starting point, written without starting the editor:
+    // quillora --lng-template [FILE]
+    if (argc >= 2 && std::strcmp(argv[1], "--lng-template") == 0) {
+        return WriteLanguageTemplate(argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString());
+    }
+
     TApplication app(argc, argv);
     InstallErrorBox();
 
