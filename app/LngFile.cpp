@@ -117,12 +117,11 @@ QString EncodeLngValue(const QString& text) {
         } else if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') {
             value += QLatin1String("\\n");
             ++i;
-        } else if (c == u'\n') {
-            value += QLatin1String("\\n");
         } else if (c == u'\t') {
             value += QLatin1String("\\t");
         } else if (c.unicode() < 0x20 || (edge && c.isSpace() && c.unicode() < 100)) {
-            // Control characters, and blanks that trimming would drop.
+            // Control characters (a lone CR or LF among them), and blanks that
+            // trimming would drop.
             value += u'\\' + QString::number(c.unicode()).rightJustified(2, u'0');
         } else {
             value += c;
@@ -134,7 +133,7 @@ QString EncodeLngValue(const QString& text) {
 TLngParseResult ParseLngText(const QString& text) {
     TLngParseResult result;
     TLngFile& file = result.file;
-    enum class Part { Header, Constants, Unit } part = Part::Header;
+    enum class Part { Header, Constants, Unit, Skipped } part = Part::Header;
     QMap<int, QString>* unit = nullptr;
 
     const QString normalized = NormalizeLineBreaks(text);
@@ -149,6 +148,9 @@ TLngParseResult ParseLngText(const QString& text) {
             const QString name = line.mid(1, line.size() - 2).trimmed().toString();
             if (name.compare(kConstantsSection, Qt::CaseInsensitive) == 0) {
                 part = Part::Constants;
+            } else if (name.isEmpty()) {
+                // No unit has an empty name; what follows is passed over.
+                part = Part::Skipped;
             } else {
                 part = Part::Unit;
                 unit = &file.units[name];
@@ -186,16 +188,19 @@ TLngParseResult ParseLngText(const QString& text) {
                     unit->insert(*number, DecodeLngValue(rawValue));
                 }
                 break;
+            case Part::Skipped:
+                break;
         }
     }
     file.langId = LangIdFromText(file.header.Value(kLangIdParameter));
     return result;
 }
 
-int ReadLngLangId(const QByteArray& bytes) {
-    // The header is plain ASCII in every encoding but UTF-16, which the
-    // byte-order mark announces.
-    const QString text = HasByteOrderMark(bytes) ? DecodeText(bytes) : QString::fromLatin1(bytes);
+namespace {
+
+// The identifier that the header of text gives (reading stops at the first
+// section line); 0 when it gives none.
+int HeaderLangId(const QString& text) {
     const QString normalized = NormalizeLineBreaks(text);
     for (QStringView raw : QStringView(normalized).split(u"\r\n")) {
         const QStringView line = raw.trimmed();
@@ -213,11 +218,20 @@ int ReadLngLangId(const QByteArray& bytes) {
     return 0;
 }
 
+}  // namespace
+
+int ReadLngLangId(const QByteArray& bytes) {
+    return HeaderLangId(DecodeLngBytes(bytes));
+}
+
 QString DecodeLngBytes(const QByteArray& bytes) {
     if (HasByteOrderMark(bytes) || IsValidUtf8(bytes)) {
         return DecodeText(bytes);
     }
-    return DecodeWindowsCodePage(CodePageForLangId(ReadLngLangId(bytes)), bytes);
+    // The header is plain ASCII in every code page, so it names the code
+    // page of the rest.
+    return DecodeWindowsCodePage(CodePageForLangId(HeaderLangId(QString::fromLatin1(bytes))),
+                                 bytes);
 }
 
 TLngParseResult ParseLngBytes(const QByteArray& bytes) {

@@ -67,9 +67,9 @@ QString DecodeLngBytes(const QByteArray& bytes);
 
 // One value as the file writes it, decoded.
 QString DecodeLngValue(QStringView value);
-// The inverse: a text written so that DecodeLngValue gives it back (line
-// breaks as "\n", tabs as "\t", backslashes doubled, other control
-// characters as two digits where they fit).
+// The inverse: a text written so that DecodeLngValue gives it back: CR LF
+// as "\n", tabs as "\t", backslashes doubled, other control characters and
+// blanks at either end as two digits.
 QString EncodeLngValue(const QString& text);
 
 // A language file's text: the header, each unit's section with its texts by

@@ -44,3 +44,15 @@ QList<TTextEntry> TextEntries(const Row (&rows)[N]) {
     }
     return entries;
 }
+
+// The texts of a unit that takes them through a lookup (a frame's
+// ApplyTexts): every number it asks for, with its English, in the order asked.
+inline TTextUnit RecordTexts(const QString& section,
+                             const std::function<void(const TTextLookup&)>& applyTexts) {
+    TTextUnit unit{section, {}};
+    applyTexts([&unit](int number, const QString& english) {
+        unit.texts.append({number, english});
+        return english;
+    });
+    return unit;
+}

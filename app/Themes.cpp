@@ -135,7 +135,8 @@ struct TDesktopLook {
 // What "Default" brings back: the style the desktop gave the application,
 // noted before the first switch replaced it.
 const TDesktopLook& DesktopLook() {
-    static const TDesktopLook look{QApplication::style()->name()};
+    static const TDesktopLook look{
+        QApplication::style()->name().isEmpty() ? kFusion : QApplication::style()->name()};
     return look;
 }
 
@@ -174,7 +175,8 @@ std::optional<TThemeData> LoadThemeData(const QString& name) {
     data.dark =
         file.Value(QStringLiteral("Theme"), QStringLiteral("Dark")) == QLatin1String("true");
     for (const QString& section : {QStringLiteral("Palette"), QStringLiteral("Colors")}) {
-        for (const auto& entry : file.Section(section).Entries()) {
+        const TNameValueList colors = file.Section(section);
+        for (const auto& entry : colors.Entries()) {
             const QColor color = QColor::fromString(entry.value);
             if (color.isValid()) {
                 data.colors.insert(entry.name, color);
@@ -192,25 +194,31 @@ QString CurrentThemeName() {
 }
 
 bool ApplyTheme(const QString& name) {
+    static bool applied = false;
     if (!IsThemeOnOffer(name)) {
         return false;
     }
+    if (applied && name == Current()) {
+        return true;
+    }
     const TDesktopLook& desktop = DesktopLook();
     const std::optional<TThemeData> data = LoadThemeData(name);
-    // The old sheet goes first, so that the new style is not wrapped in it.
-    qApp->setStyleSheet(QString());
     if (data) {
         QApplication::setStyle(QStyleFactory::create(kFusion));
         QApplication::setPalette(data->palette);
         UseDarkIcons(data->dark);
         qApp->setStyleSheet(data->styleSheet);
     } else {
-        QApplication::setStyle(QStyleFactory::create(desktop.styleName));
+        if (QStyle* style = QStyleFactory::create(desktop.styleName)) {
+            QApplication::setStyle(style);
+        }
         // An empty palette lets the application follow the desktop's again,
         // light or dark, also when the desktop changes it later.
         QApplication::setPalette(QPalette());
         UseDarkIcons(false);
+        qApp->setStyleSheet(ResourceText(QStringLiteral(":/themes/Default.qss")));
     }
+    applied = true;
     Current() = name;
     return true;
 }

@@ -225,10 +225,13 @@ TWindowPlacement TFmMain::Placement() const {
 
 void TFmMain::ApplyPlacement(const TWindowPlacement& placement) {
     const QScreen* primary = QGuiApplication::primaryScreen();
-    const QRect fitted = FitOnScreens(placement.geometry, AvailableScreenAreas(),
-                                      primary != nullptr ? primary->availableGeometry() : QRect());
+    // The whole window, its frame too where the frame is known, goes on a screen.
+    const QSize frame = frameGeometry().size() - size();
+    const QRect fitted = FitOnScreens(
+        QRect(placement.geometry.topLeft(), placement.geometry.size() + frame),
+        AvailableScreenAreas(), primary != nullptr ? primary->availableGeometry() : QRect());
     setWindowState(windowState() & ~Qt::WindowMaximized);
-    resize(fitted.size());
+    resize(fitted.size() - frame);
     move(fitted.topLeft());
     if (placement.maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);

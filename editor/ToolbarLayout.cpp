@@ -275,16 +275,22 @@ void TCustomizer::SaveDockSizes(TIniFile& ini) const {
 QString TCustomizer::Load(const TIniFile& ini) const {
     LoadItems(ini);
     bool hasLayout = false;
-    for (const auto& entry : ini.Section(kLayouts).Entries()) {
+    const TNameValueList layouts = ini.Section(kLayouts);
+    for (const auto& entry : layouts.Entries()) {
         hasLayout = hasLayout || (entry.name != kCount && entry.value == kLayoutName);
     }
     if (hasLayout) {
-        if (!LoadExactPlacement(ini)) {
+        // The readable keys say what is shown in any case; where Qt's exact
+        // placement cannot be read they also say where, and how large.
+        const bool exact = LoadExactPlacement(ini);
+        if (!exact) {
             LoadToolbarPlaces(ini);
             LoadPanelPlaces(ini);
-            LoadDockSizes(ini);
         }
         LoadVisibility(ini);
+        if (!exact) {
+            LoadDockSizes(ini);
+        }
     }
     return ini.Value(kExtraOptions, kTheme).trimmed();
 }

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <memory>
 
+#include <QApplication>
 #include <QString>
 #include <QTimer>
 
@@ -12,8 +13,11 @@
 
 int main(int argc, char** argv) {
     // A translator's starting point, written without starting the editor:
-    // quillora --lng-template [FILE]
+    // quillora --lng-template [FILE]. Frames give their texts only once made,
+    // so the widgets come up, on no screen.
     if (argc >= 2 && std::strcmp(argv[1], "--lng-template") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication templateApp(argc, argv);
         return WriteLanguageTemplate(argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString());
     }
 
