@@ -41,6 +41,21 @@ constexpr TLangIdLocale kLocales[] = {
     {11274, "es_AR"}, {9226, "es_CO"},      {13322, "es_CL"},     {10250, "es_PE"},
 };
 
+// The language's own name without a country in it, which follows in
+// brackets: "Deutsch" for de_AT rather than "Österreichisches Deutsch".
+QString PlainLanguageName(const QLocale& locale) {
+    switch (locale.language()) {
+        // Their default variants are named after a country too.
+        case QLocale::English:
+            return QStringLiteral("English");
+        case QLocale::Spanish:
+            return QStringLiteral("español");
+        default:
+            return QLocale(locale.language(), locale.script(), QLocale::AnyTerritory)
+                .nativeLanguageName();
+    }
+}
+
 }  // namespace
 
 QString LocaleNameOfLangId(int langId) {
@@ -58,7 +73,7 @@ QString LanguageDisplayName(int langId) {
         return QString::number(langId);
     }
     const QLocale locale(name);
-    QString language = locale.nativeLanguageName();
+    QString language = PlainLanguageName(locale);
     if (language.isEmpty()) {
         return QString::number(langId);
     }

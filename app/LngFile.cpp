@@ -145,6 +145,9 @@ TLngParseResult ParseLngText(const QString& text) {
             continue;
         }
         if (IsSectionLine(line)) {
+            if (part == Part::Header) {
+                file.langId = LangIdFromText(file.header.Value(kLangIdParameter));
+            }
             const QString name = line.mid(1, line.size() - 2).trimmed().toString();
             if (name.compare(kConstantsSection, Qt::CaseInsensitive) == 0) {
                 part = Part::Constants;
@@ -192,7 +195,9 @@ TLngParseResult ParseLngText(const QString& text) {
                 break;
         }
     }
-    file.langId = LangIdFromText(file.header.Value(kLangIdParameter));
+    if (part == Part::Header) {
+        file.langId = LangIdFromText(file.header.Value(kLangIdParameter));
+    }
     return result;
 }
 

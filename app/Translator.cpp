@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "app/AppError.h"
 #include "app/FileIo.h"
+#include "app/LanguageNames.h"
 #include "app/LngFile.h"
 
 namespace {
@@ -19,6 +24,12 @@ QString ForWidgets(QString text) {
 
 TTranslator::TTranslator(QObject* parent) : QObject(parent) {
     languages_.append({kBuiltInLangId, QString()});
+}
+
+TTranslator::~TTranslator() {
+    if (qtTexts_ != nullptr && QCoreApplication::instance() != nullptr) {
+        QCoreApplication::removeTranslator(qtTexts_.get());
+    }
 }
 
 void TTranslator::AddConstant(const QString& name, const QString& english) {
@@ -105,6 +116,7 @@ void TTranslator::SwitchTo(int langId) {
         target.constants = std::move(parsed.file.constants);
     }
     current_ = std::move(target);
+    UseQtTexts(current_.langId);
     ApplyToUnits();
     emit LanguageChanged();
 }
@@ -128,6 +140,28 @@ TTextLookup TTranslator::Lookup(const QString& section) const {
 void TTranslator::Register(QObject* unit, const QString& section, TApplyTexts apply) {
     apply(Lookup(section));
     units_.append({unit, section, std::move(apply)});
+}
+
+// Qt's texts in the language, from the translations Qt installs: the
+// standard dialogs' buttons and the names of keys in shortcuts ("Strg+Z").
+void TTranslator::UseQtTexts(int langId) {
+    if (QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    if (qtTexts_ != nullptr) {
+        QCoreApplication::removeTranslator(qtTexts_.get());
+        qtTexts_.reset();
+    }
+    const QString locale = LocaleNameOfLangId(langId);
+    if (langId == kBuiltInLangId || locale.isEmpty()) {
+        return;
+    }
+    auto texts = std::make_unique<QTranslator>();
+    if (texts->load(QLocale(locale), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(texts.get());
+        qtTexts_ = std::move(texts);
+    }
 }
 
 void TTranslator::ApplyToUnits() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QHash>
 #include <QList>
@@ -23,6 +24,8 @@ struct TLanguage {
 // in the languages folder, the current one among them, the translatable
 // constants, and the translation units (windows, dialogs, frames) that take
 // their texts from the current language.
+class QTranslator;
+
 class TTranslator : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +35,7 @@ public:
     static inline const QString kBuiltInName = QStringLiteral("English");
 
     explicit TTranslator(QObject* parent = nullptr);
+    ~TTranslator() override;
 
     // A translatable constant and its built-in text.
     void AddConstant(const QString& name, const QString& english);
@@ -65,7 +69,8 @@ public:
     // no file is registered for it. Nothing happens when it is current
     // already. A file that cannot be read or used stops the switch with an
     // AppError ("Loading translations failed." and "Line N: ..." for a file
-    // that does not parse) and the current language stays.
+    // that does not parse) and the current language stays. Qt's own texts
+    // (standard dialogs, key names) follow where Qt ships the language.
     void SwitchTo(int langId);
 
     // The text of number in section in the current language; english when
@@ -97,9 +102,11 @@ private:
     };
 
     void ApplyToUnits();
+    void UseQtTexts(int langId);
 
     QList<TLanguage> languages_;
     Current current_;
     TNameValueList builtInConstants_;
     QList<Unit> units_;
+    std::unique_ptr<QTranslator> qtTexts_;
 };

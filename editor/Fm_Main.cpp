@@ -193,7 +193,9 @@ void TFmMain::EOnVisible(QObject* sender) {
 
 // A panel's frame is made here when its dock is shown, placed in the dock, and
 // its InsertText signal connected to InsertPanelText: panels hand their text
-// back and never reach into the message buffer themselves.
+// back and never reach into the message buffer themselves. A frame takes the
+// interface language by registering its ApplyTexts with
+// dm_.Translator().Register(frame, its section, ...).
 void TFmMain::ShowPanelFrame(QWidget* panel) {
     if (panel == ui_->pnl_Smiles && FSmiles == nullptr) {
         // The smiles frame is made here, owned by the window and placed in

@@ -14,6 +14,7 @@ packages=(
   libre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dancingscript fonts-dejavu-core
+  qt6-translations-l10n
 )
 
 missing=()

@@ -137,6 +137,9 @@ TEST(LngFile, AConstantThatIsNoIdentifierOrComesTwiceMakesTheFileUnusable) {
         EXPECT_EQ(result.error->line, c.line) << c.text;
         EXPECT_EQ(result.error->message, QString::fromUtf8(c.message)) << c.text;
     }
+    // The header before the fault still counts: the scan registers the file
+    // by it, and applying it is what fails.
+    EXPECT_EQ(ParseLngText(QString::fromUtf8(cases[0].text)).file.langId, 1031);
 }
 
 TEST(LngFile, EncodingByByteOrderMarkElseUtf8ElseTheCodePageOfTheLangId) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QKeySequence>
 #include <QSignalSpy>
 
 #include "app/AppError.h"
@@ -94,6 +95,9 @@ TEST_F(TranslatorTest, SwitchingGivesUnitsAndConstantsTheirTextsOrEnglish) {
               QStringLiteral("Beschreibung des Links"));
     EXPECT_EQ(translator_.LanguageName(), QStringLiteral("Deutsch"));
     EXPECT_EQ(translator_.CurrentIndex(), 1);
+    // Qt's own texts follow: shortcuts read as a German desktop writes them.
+    EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText),
+              QStringLiteral("Strg+Z"));
 
     // A partial translation: what it leaves out is English again, constants too.
     translator_.SwitchTo(1036);
@@ -108,6 +112,8 @@ TEST_F(TranslatorTest, SwitchingGivesUnitsAndConstantsTheirTextsOrEnglish) {
     EXPECT_EQ(changed.count(), 2);
     translator_.SwitchTo(1049);
     EXPECT_EQ(edit_, QStringLiteral("&Edit"));
+    EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText),
+              QStringLiteral("Ctrl+Z"));
     EXPECT_EQ(translator_.LanguageName(), QStringLiteral("English"));
     translator_.SwitchToIndex(1);
     translator_.SwitchToIndex(7);
@@ -181,5 +187,8 @@ TEST(LanguageNames, TheLanguageNamesItselfAndItsCountry) {
     EXPECT_EQ(LanguageDisplayName(1031), QStringLiteral("Deutsch (Deutschland)"));
     EXPECT_EQ(LanguageDisplayName(1049), QStringLiteral("Русский (Россия)"));
     EXPECT_EQ(LanguageDisplayName(1036), QStringLiteral("Français (France)"));
+    EXPECT_EQ(LanguageDisplayName(1033), QStringLiteral("English (United States)"));
+    EXPECT_EQ(LanguageDisplayName(3079), QStringLiteral("Deutsch (Österreich)"));
+    EXPECT_EQ(LanguageDisplayName(2058), QStringLiteral("Español (México)"));
     EXPECT_EQ(LanguageDisplayName(4242), QStringLiteral("4242"));
 }

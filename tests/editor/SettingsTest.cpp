@@ -275,3 +275,55 @@ TEST_F(Settings, ALanguageReachesWindowsMadeLaterAndABrokenFileIsReported) {
     EXPECT_EQ(MenuTitle("mnu_File"), QStringLiteral("&Файл"));
     EXPECT_EQ(fm_->LanguageTag(), 2);
 }
+
+TEST_F(Settings, AMaximizedWindowComesBackMaximizedOverItsNormalPlace) {
+    fm_->move(30, 40);
+    fm_->resize(600, 450);
+    fm_->showMaximized();
+    QCoreApplication::processEvents();
+    Restart();
+    EXPECT_TRUE(fm_->isMaximized());
+    fm_->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fm_->pos(), QPoint(30, 40));
+    EXPECT_EQ(fm_->size(), QSize(600, 450));
+}
+
+// Closing the window hides the floating panels with it; they still come back.
+TEST_F(Settings, AFloatingPanelComesBackFloatingAfterTheWindowWasClosed) {
+    QDockWidget* table = Panel("pnl_Table");
+    table->show();
+    table->setFloating(true);
+    table->setGeometry(120, 90, 230, 280);
+    QCoreApplication::processEvents();
+    fm_->close();
+    Restart();
+    EXPECT_TRUE(Panel("pnl_Table")->isVisible());
+    EXPECT_TRUE(Panel("pnl_Table")->isFloating());
+    EXPECT_EQ(Panel("pnl_Table")->geometry(), QRect(120, 90, 230, 280));
+}
+
+// Load Defaults completes and leaves the store on the settings file even
+// when the defaults' language cannot be applied.
+TEST_F(Settings, LoadDefaultsCompletesWhenTheDefaultsLanguageFails) {
+    folder_.Write(QStringLiteral("languages/Broken.lng"),
+                  "LANGID=1036\r\n[$CONSTANTS]\r\na=1\r\nA=2\r\n");
+    Stop();
+    TIniFile defaults = Stored(kDefaults);
+    defaults.SetValue(QStringLiteral("FmMain"),
+                      QStringLiteral("Dock_Menu.tbar_Menu.mnu_View.mnu_View_Languages.<P>.Tag"),
+                      QStringLiteral("1"));  // Broken.lng, the first file by name
+    defaults.SetValue(QStringLiteral("ExtraOptions"), QStringLiteral("Theme"),
+                      QStringLiteral("Roma"));
+    defaults.Write(folder_.File(kDefaults));
+    Start();
+
+    Item("mnu_Opt_Defaults")->trigger();
+    ASSERT_EQ(recorder_.Errors().size(), 1);
+    EXPECT_TRUE(
+        recorder_.Errors().at(0).startsWith(QStringLiteral("Loading translations failed.\n"
+                                                           "Line 3: ")));
+    EXPECT_EQ(dm_->PropStorMan().FileName(), folder_.File(kSettings));
+    EXPECT_EQ(dm_->Switcher().Theme(), QStringLiteral("Roma"));
+    EXPECT_EQ(dm_->Translator().CurrentLangId(), 1033);
+}
