@@ -45,12 +45,20 @@ bool TCellGrid::focusNextPrevChild(bool next) {
     return QTableView::focusNextPrevChild(next);
 }
 
+void TCellGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    if (!closing_) {
+        EditCurrent();
+    }
+}
+
 void TCellGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    closing_ = true;
     QTableView::closeEditor(editor, hint);
-    // Tab in the last cell (Shift+Tab in the first) leaves the current cell
-    // as it is, so no change of the current cell opens its editor again.
-    if (hint == QAbstractItemDelegate::EditNextItem ||
-        hint == QAbstractItemDelegate::EditPreviousItem) {
+    closing_ = false;
+    // Enter, Escape, or Tab in the last cell leave the focus on the grid with
+    // the current cell unchanged: its editor opens again.
+    if (hasFocus()) {
         EditCurrent();
     }
 }

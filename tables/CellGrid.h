@@ -2,8 +2,8 @@
 
 #include <QTableView>
 
-// A grid of text cells edited in place: the current cell's editor opens as
-// soon as it becomes current, and Tab and Shift+Tab step through the cells
+// A grid of text cells edited in place: while the grid has the focus the
+// current cell's editor is open, and Tab and Shift+Tab step through the cells
 // row by row without leaving the grid at either end.
 class TCellGrid : public QTableView {
     Q_OBJECT
@@ -17,6 +17,7 @@ public:
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
@@ -24,4 +25,6 @@ private:
     // current one itself at the end (or start) of the grid.
     QModelIndex StepIndex(bool forward) const;
     void EditCurrent();
+
+    bool closing_ = false;  // the focus comes back from an editor being closed
 };

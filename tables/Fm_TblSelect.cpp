@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QWindow>
 
 #include "app/AppError.h"
 #include "tables/Frm_Tables.h"
@@ -40,21 +39,6 @@ TFmTblSelect::TFmTblSelect(TBuilderSource builder, QWidget* parent)
     face.setPixelSize(11);
     setFont(face);
     FormCreate();
-
-    // Another window taking over closes the picker without a result.
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
-        const QWidget* opener = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-        if (focused != nullptr && focused != windowHandle() &&
-            (opener == nullptr || focused != opener->windowHandle())) {
-            FormDeactivate();
-        }
-    });
-    connect(qApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) {
-                if (state != Qt::ApplicationActive) {
-                    FormDeactivate();
-                }
-            });
 }
 
 void TFmTblSelect::FormCreate() {
@@ -186,12 +170,6 @@ void TFmTblSelect::CMMouseLeave() {
     update();
 }
 
-void TFmTblSelect::FormDeactivate() {
-    if (isVisible()) {
-        SendInfo(false);
-    }
-}
-
 void TFmTblSelect::Carry(TTblSelState::TOutcome outcome) {
     if (outcome != TTblSelState::TOutcome::None) {
         SendInfo(outcome == TTblSelState::TOutcome::Accept);
@@ -199,12 +177,6 @@ void TFmTblSelect::Carry(TTblSelState::TOutcome outcome) {
 }
 
 void TFmTblSelect::SendInfo(bool accept) {
-    // Bringing up the builder may activate another window, which must not
-    // close the picker a second time.
-    if (done_) {
-        return;
-    }
-    done_ = true;
     if (accept) {
         Guarded([this] {
             if (target_ != nullptr) {

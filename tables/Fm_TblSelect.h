@@ -14,7 +14,9 @@ class TFrmTables;
 // from the Table item. The user sweeps the pointer or steps with the arrow
 // keys over the cells and accepts with a click or Enter; accepting triggers
 // the Table item, which brings up the builder, then fills the builder's Rows
-// and Columns. It closes itself after one use and is deleted on closing.
+// and Columns. It closes itself after one use and is deleted on closing; as a
+// popup it also closes, without a result, when a click lands outside it or
+// another window is activated.
 class TFmTblSelect : public QWidget {
     Q_OBJECT
 public:
@@ -48,7 +50,6 @@ private:
     void FormMouseUp(Qt::MouseButton button, QPoint at);
     void FormKeyDown(int key);
     void CMMouseLeave();
-    void FormDeactivate();
     void SendInfo(bool accept);
     void Carry(TTblSelState::TOutcome outcome);
     void ApplySize();
@@ -60,5 +61,4 @@ private:
     // button was pressed on it, so that letting go of the button that opened
     // it does not close it again.
     bool tracking_ = false;
-    bool done_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "tables/GridModel.h"
 #include "tables/TableMarkup.h"
+#include "tests/support/DialogDriver.h"
 
 namespace {
 

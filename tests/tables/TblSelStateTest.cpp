@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "tables/TblSelState.h"
+#include "tests/support/DialogDriver.h"
 
 namespace {
 
