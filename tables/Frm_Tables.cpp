@@ -112,6 +112,8 @@ void TFrmTables::SetListMode(bool listMode) {
 
 void TFrmTables::EOnValueChange(QSpinBox* sender, int value) {
     const int count = std::max(1, value);
+    // An editor in a row or column about to go would take its text with it.
+    ui_->grid_Table->CommitOpenEditor();
     if (sender == ui_->edt_Tbl_Rows) {
         model_->SetRows(count);
     } else if (sender == ui_->edt_Tbl_Cols) {

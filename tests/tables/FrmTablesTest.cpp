@@ -171,8 +171,9 @@ TEST_F(FrmTables, TypedCellsBecomeTheTableUnicodeIncluded) {
 
 TEST_F(FrmTables, CellTextsOutliveASmallerGrid) {
     TypeIntoCell(2, 2, QStringLiteral("kept"));
-    TypeInto(Rows(), QStringLiteral("1"));
-    TypeInto(Cols(), QStringLiteral("1"));
+    // Set from outside (as the picker does) while the cell is still being edited.
+    Rows()->setValue(1);
+    Cols()->setValue(1);
     EXPECT_EQ(Insert(), QStringLiteral("[table][/table]"));
     TypeInto(Rows(), QStringLiteral("3"));
     TypeInto(Cols(), QStringLiteral("3"));
