@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 #include <vector>
 
 #include <QSignalSpy>
@@ -30,6 +31,10 @@ struct TTableCase {
     std::vector<TCellText> texts;
     const char* expected;
 };
+
+void PrintTo(const TTableCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BuildTableCases : public ::testing::TestWithParam<TTableCase> {};
 
@@ -71,6 +76,10 @@ struct TListCase {
     std::vector<TCellText> texts;
     const char* expected;
 };
+
+void PrintTo(const TListCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BuildListCases : public ::testing::TestWithParam<TListCase> {};
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 #include <vector>
 
 #include "tables/TblSelState.h"
@@ -61,6 +62,10 @@ struct TPickCase {
     int height;
     TOutcome last = TOutcome::None;  // what the last event gave
 };
+
+void PrintTo(const TPickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PickerEvents : public ::testing::TestWithParam<TPickCase> {};
 
