@@ -86,26 +86,8 @@ protected:
     QTextDocument* Page() const { return frame->FrmHtml->html_Viewer->document(); }
     QStringList Images() const { return ImagesOf(Page()); }
 
-    // A click with the left button in the middle of the picture named source.
     void ClickPicture(const QString& source) {
-        THtmlViewer* viewer = frame->FrmHtml->html_Viewer;
-        for (QTextBlock block = Page()->begin(); block.isValid(); block = block.next()) {
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                if (fragment.charFormat().isImageFormat() &&
-                    fragment.charFormat().toImageFormat().name() == source) {
-                    QTextCursor cursor(Page());
-                    cursor.setPosition(fragment.position());
-                    const QRect left = viewer->cursorRect(cursor);
-                    cursor.setPosition(fragment.position() + 1);
-                    const QRect right = viewer->cursorRect(cursor);
-                    const QPoint middle((left.left() + right.left()) / 2, left.bottom() - 8);
-                    QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, middle);
-                    return;
-                }
-            }
-        }
-        ADD_FAILURE() << "no picture " << source.toStdString();
+        EXPECT_TRUE(ClickImage(frame->FrmHtml->html_Viewer, source)) << source.toStdString();
     }
 
     QStringList Inserted() const {
