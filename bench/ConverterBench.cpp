@@ -6,8 +6,8 @@
 #include <string>
 
 #include "bench/RealisticMessage.h"
-#include "markup/Ib2HtmlStages.h"
-#include "markup/U_Ib2Html.h"
+#include "markup/converter/Ib2HtmlStages.h"
+#include "markup/converter/U_Ib2Html.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "app/U_Cmn_Files.h"
 #include "bench/RealisticMessage.h"
 #include "markup/Frm_Html.h"
-#include "markup/U_Ib2Html.h"
+#include "markup/converter/U_Ib2Html.h"
 
 namespace {
 

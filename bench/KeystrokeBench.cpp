@@ -63,7 +63,7 @@ public:
     explicit Editor(int characters, bench::Content content = bench::Content::kEverything,
                     Caret caret = Caret::kMiddle) {
         dm_ = std::make_unique<TDmMain>();
-        fm_ = std::make_unique<TFmMain>();
+        fm_ = std::make_unique<TFmMain>(*dm_);
         fm_->show();
         memo_ = MessageBuffer();
         memo_->SetText(Message(characters, content));

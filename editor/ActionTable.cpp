@@ -1,48 +1,51 @@
 #include "editor/ActionTable.h"
 
+#include <algorithm>
+
 namespace {
 
 using K = TActionKind;
+using C = TActionCategory;
+using I = TActionId;
 
 std::vector<TActionRow> MakeTable() {
-    using namespace ActionCategory;
     const QString none;
     // clang-format off
     return {
-        {"act_Edit_Undo",      K::Undo,      kEdit,     "&Undo",              "Undo|Reverts the last action",                          "Ctrl+Z",     "edit-undo",                 0, none},
-        {"act_Exit",           K::Exit,      none,      "E&xit",              "Exit|Quits the application",                            none,         "application-exit",          0, none},
-        {"act_Edit_Cut",       K::Cut,       kEdit,     "Cu&t",               "Cut|Cuts the selection and puts it on the Clipboard",   "Ctrl+X",     "edit-cut",                  0, none},
-        {"act_Edit_Copy",      K::Copy,      kEdit,     "&Copy",              "Copy|Copies the selection and puts it on the Clipboard", "Ctrl+C",    "edit-copy",                 0, none},
-        {"act_Edit_Paste",     K::Paste,     kEdit,     "&Paste",             "Paste|Inserts Clipboard contents",                      "Ctrl+V",     "edit-paste",                0, none},
-        {"act_Edit_Delete",    K::Delete,    kEdit,     "&Delete",            "Delete|Erases the selection",                           none,         "edit-delete",               0, none},
-        {"act_Edit_SelectAll", K::SelectAll, kEdit,     "Select &All",        "Select All|Selects the entire document",                "Ctrl+A",     "edit-select-all",           0, none},
-        {"act_File_New",       K::Command,   kFile,     "New",                "New|Creates new message",                               "Ctrl+N",     "document-new",              0, none},
-        {"act_File_Open",      K::FileOpen,  kFile,     "&Open...",           "Open|Loads saved message",                              "Ctrl+O",     "document-open",             0, none},
-        {"act_File_Save",      K::FileSaveAs, kFile,    "Save &As...",        "Save As|Writes message to file",                        "Ctrl+S",     "document-save-as",          0, none},
-        {"act_Fmt_Bold",       K::Command,   kFormat,   "Bold",               none,                                                    "Ctrl+B",     "format-text-bold",          0, none},
-        {"act_Fmt_Italic",     K::Command,   kFormat,   "Italic",             none,                                                    "Ctrl+I",     "format-text-italic",        0, none},
-        {"act_Fmt_Underline",  K::Command,   kFormat,   "Underline",          none,                                                    "Ctrl+U",     "format-text-underline",     0, none},
-        {"act_Fmt_Striked",    K::Command,   kFormat,   "Strikethrough",      none,                                                    "Ctrl+Alt+S", "format-text-strikethrough", 0, none},
-        {"act_Fmt_Small",      K::Command,   kFormat,   "Small",              none,                                                    none,         "format-font-size-less",     0, none},
-        {"act_Fmt_Lower",      K::Command,   kFormat,   "Subscript",          none,                                                    none,         "format-text-subscript",     0, none},
-        {"act_Fmt_Upper",      K::Command,   kFormat,   "Superscript",        none,                                                    none,         "format-text-superscript",   0, none},
-        {"act_Fmt_Center",     K::Command,   kFormat,   "Center",             none,                                                    "Ctrl+E",     "format-justify-center",     0, none},
-        {"act_Fmt_Code",       K::Command,   kFormat,   "Code",               none,                                                    none,         "format-text-code",          0, none},
-        {"act_Fmt_Quote",      K::Command,   kFormat,   "Quote",              none,                                                    none,         "format-text-blockquote",    0, none},
-        {"act_Fmt_Plain",      K::Command,   kFormat,   "Plain",              "Plain (No Codes)",                                      none,         "text-plain",                0, none},
-        {"act_Ins_Line",       K::Command,   kInsert,   "Line",               none,                                                    none,         "insert-horizontal-rule",    1, none},
-        {"act_Ins_Break",      K::Command,   kInsert,   "Break",              none,                                                    none,         "insert-page-break",         2, none},
-        {"act_Ins_Bullet",     K::Command,   kInsert,   "Bullet",             none,                                                    none,         "format-list-unordered",     3, none},
-        {"act_Ins_Link",       K::Command,   kInsert,   "Link",               none,                                                    none,         "insert-link",               0, none},
-        {"act_Ins_eMail",      K::Command,   kInsert,   "eMail",              none,                                                    none,         "mail-message-new",          0, none},
-        {"act_Ins_Image",      K::Command,   kInsert,   "Image",              none,                                                    none,         "insert-image",              0, none},
-        {"act_Spec_Links",     K::Command,   kSpecials, "Multiple Links",     none,                                                    none,         "link",                      0, none},
-        {"act_Spec_Spam",      K::Command,   kSpecials, "eMail AntiSpam",     none,                                                    none,         "mail-mark-junk",            0, none},
-        {"act_About",          K::Command,   none,      "&About ...",         none,                                                    none,         "help-about",                0, none},
-        {"act_Lnk_Forum",      K::BrowseUrl, none,      "Support Forum ...",  "Browse URL",                                            none,         "globe",                     0, "/topic.cgi?forum=5&topic=10992"},
-        {"act_Lnk_Developers", K::BrowseUrl, none,      "For Developers ...", "Browse URL",                                            none,         "globe",                     0, "/topic.cgi?forum=35&topic=28418"},
-        {"act_Fmt_Hide",       K::Command,   kFormat,   "Hide",               "Hidden text",                                           none,         "view-hidden",               0, none},
-        {"act_Spec_Browser",   K::Command,   kSpecials, "Preview in browser", "Opens message preview in default browser",              none,         "internet-web-browser",      0, none},
+        {I::EditUndo,      "act_Edit_Undo",      K::Undo,       C::Edit,     "&Undo",              "Undo|Reverts the last action",                           "Ctrl+Z",     "edit-undo",                 0, none},
+        {I::Exit,          "act_Exit",           K::Exit,       C::None,     "E&xit",              "Exit|Quits the application",                             none,         "application-exit",          0, none},
+        {I::EditCut,       "act_Edit_Cut",       K::Cut,        C::Edit,     "Cu&t",               "Cut|Cuts the selection and puts it on the Clipboard",    "Ctrl+X",     "edit-cut",                  0, none},
+        {I::EditCopy,      "act_Edit_Copy",      K::Copy,       C::Edit,     "&Copy",              "Copy|Copies the selection and puts it on the Clipboard", "Ctrl+C",     "edit-copy",                 0, none},
+        {I::EditPaste,     "act_Edit_Paste",     K::Paste,      C::Edit,     "&Paste",             "Paste|Inserts Clipboard contents",                       "Ctrl+V",     "edit-paste",                0, none},
+        {I::EditDelete,    "act_Edit_Delete",    K::Delete,     C::Edit,     "&Delete",            "Delete|Erases the selection",                            none,         "edit-delete",               0, none},
+        {I::EditSelectAll, "act_Edit_SelectAll", K::SelectAll,  C::Edit,     "Select &All",        "Select All|Selects the entire document",                 "Ctrl+A",     "edit-select-all",           0, none},
+        {I::FileNew,       "act_File_New",       K::Command,    C::File,     "New",                "New|Creates new message",                                "Ctrl+N",     "document-new",              0, none},
+        {I::FileOpen,      "act_File_Open",      K::FileOpen,   C::File,     "&Open...",           "Open|Loads saved message",                               "Ctrl+O",     "document-open",             0, none},
+        {I::FileSave,      "act_File_Save",      K::FileSaveAs, C::File,     "Save &As...",        "Save As|Writes message to file",                         "Ctrl+S",     "document-save-as",          0, none},
+        {I::FmtBold,       "act_Fmt_Bold",       K::Command,    C::Format,   "Bold",               none,                                                     "Ctrl+B",     "format-text-bold",          0, none},
+        {I::FmtItalic,     "act_Fmt_Italic",     K::Command,    C::Format,   "Italic",             none,                                                     "Ctrl+I",     "format-text-italic",        0, none},
+        {I::FmtUnderline,  "act_Fmt_Underline",  K::Command,    C::Format,   "Underline",          none,                                                     "Ctrl+U",     "format-text-underline",     0, none},
+        {I::FmtStriked,    "act_Fmt_Striked",    K::Command,    C::Format,   "Strikethrough",      none,                                                     "Ctrl+Alt+S", "format-text-strikethrough", 0, none},
+        {I::FmtSmall,      "act_Fmt_Small",      K::Command,    C::Format,   "Small",              none,                                                     none,         "format-font-size-less",     0, none},
+        {I::FmtLower,      "act_Fmt_Lower",      K::Command,    C::Format,   "Subscript",          none,                                                     none,         "format-text-subscript",     0, none},
+        {I::FmtUpper,      "act_Fmt_Upper",      K::Command,    C::Format,   "Superscript",        none,                                                     none,         "format-text-superscript",   0, none},
+        {I::FmtCenter,     "act_Fmt_Center",     K::Command,    C::Format,   "Center",             none,                                                     "Ctrl+E",     "format-justify-center",     0, none},
+        {I::FmtCode,       "act_Fmt_Code",       K::Command,    C::Format,   "Code",               none,                                                     none,         "format-text-code",          0, none},
+        {I::FmtQuote,      "act_Fmt_Quote",      K::Command,    C::Format,   "Quote",              none,                                                     none,         "format-text-blockquote",    0, none},
+        {I::FmtPlain,      "act_Fmt_Plain",      K::Command,    C::Format,   "Plain",              "Plain (No Codes)",                                       none,         "text-plain",                0, none},
+        {I::InsLine,       "act_Ins_Line",       K::Command,    C::Insert,   "Line",               none,                                                     none,         "insert-horizontal-rule",    1, none},
+        {I::InsBreak,      "act_Ins_Break",      K::Command,    C::Insert,   "Break",              none,                                                     none,         "insert-page-break",         2, none},
+        {I::InsBullet,     "act_Ins_Bullet",     K::Command,    C::Insert,   "Bullet",             none,                                                     none,         "format-list-unordered",     3, none},
+        {I::InsLink,       "act_Ins_Link",       K::Command,    C::Insert,   "Link",               none,                                                     none,         "insert-link",               0, none},
+        {I::InsEMail,      "act_Ins_eMail",      K::Command,    C::Insert,   "eMail",              none,                                                     none,         "mail-message-new",          0, none},
+        {I::InsImage,      "act_Ins_Image",      K::Command,    C::Insert,   "Image",              none,                                                     none,         "insert-image",              0, none},
+        {I::SpecLinks,     "act_Spec_Links",     K::Command,    C::Specials, "Multiple Links",     none,                                                     none,         "link",                      0, none},
+        {I::SpecSpam,      "act_Spec_Spam",      K::Command,    C::Specials, "eMail AntiSpam",     none,                                                     none,         "mail-mark-junk",            0, none},
+        {I::About,         "act_About",          K::Command,    C::None,     "&About ...",         none,                                                     none,         "help-about",                0, none},
+        {I::LnkForum,      "act_Lnk_Forum",      K::BrowseUrl,  C::None,     "Support Forum ...",  "Browse URL",                                             none,         "globe",                     0, "/topic.cgi?forum=5&topic=10992"},
+        {I::LnkDevelopers, "act_Lnk_Developers", K::BrowseUrl,  C::None,     "For Developers ...", "Browse URL",                                             none,         "globe",                     0, "/topic.cgi?forum=35&topic=28418"},
+        {I::FmtHide,       "act_Fmt_Hide",       K::Command,    C::Format,   "Hide",               "Hidden text",                                            none,         "view-hidden",               0, none},
+        {I::SpecBrowser,   "act_Spec_Browser",   K::Command,    C::Specials, "Preview in browser", "Opens message preview in default browser",               none,         "internet-web-browser",      0, none},
     };
     // clang-format on
 }
@@ -54,6 +57,12 @@ const std::vector<TActionRow>& ActionTable() {
     return table;
 }
 
+const TActionRow& ActionRow(TActionId id) {
+    const std::vector<TActionRow>& table = ActionTable();
+    return *std::find_if(table.begin(), table.end(),
+                         [id](const TActionRow& row) { return row.id == id; });
+}
+
 const TActionRow* FindActionRow(const QString& objectName) {
     for (const TActionRow& row : ActionTable()) {
         if (row.objectName == objectName) {
@@ -61,6 +70,24 @@ const TActionRow* FindActionRow(const QString& objectName) {
         }
     }
     return nullptr;
+}
+
+QString CategoryName(TActionCategory category) {
+    switch (category) {
+        case TActionCategory::Edit:
+            return QStringLiteral("Edit");
+        case TActionCategory::File:
+            return QStringLiteral("File");
+        case TActionCategory::Format:
+            return QStringLiteral("Format");
+        case TActionCategory::Insert:
+            return QStringLiteral("Insert");
+        case TActionCategory::Specials:
+            return QStringLiteral("Specials");
+        case TActionCategory::None:
+            break;
+    }
+    return QString();
 }
 
 QString ShortHint(const QString& hint) {

@@ -21,12 +21,58 @@ enum class TActionKind {
     BrowseUrl,
 };
 
+// Every action of the list, in list order; code names an action by its id,
+// the action's objectName is its documented name.
+enum class TActionId {
+    EditUndo,
+    Exit,
+    EditCut,
+    EditCopy,
+    EditPaste,
+    EditDelete,
+    EditSelectAll,
+    FileNew,
+    FileOpen,
+    FileSave,
+    FmtBold,
+    FmtItalic,
+    FmtUnderline,
+    FmtStriked,
+    FmtSmall,
+    FmtLower,
+    FmtUpper,
+    FmtCenter,
+    FmtCode,
+    FmtQuote,
+    FmtPlain,
+    InsLine,
+    InsBreak,
+    InsBullet,
+    InsLink,
+    InsEMail,
+    InsImage,
+    SpecLinks,
+    SpecSpam,
+    About,
+    LnkForum,
+    LnkDevelopers,
+    FmtHide,
+    SpecBrowser,
+};
+
+// The categories that EOnExecute branches on.
+enum class TActionCategory { None, Edit, File, Format, Insert, Specials };
+
+// A category's documented name ("Format" ...); empty for None. Never translated.
+QString CategoryName(TActionCategory category);
+
 // One row of the action list. Menus, toolbars and the data module all read
 // this table, so a command has one caption, hint, shortcut and icon everywhere.
 struct TActionRow {
+    TActionId id;
     QString objectName;
     TActionKind kind;
-    QString category;  // compared as a fixed text by EOnExecute; never translated
+    TActionCategory category;
     QString caption;   // "&" marks the access key
     QString hint;      // "short|long"; a hint without "|" serves for both
     QString shortcut;  // QKeySequence portable text; empty for none
@@ -38,6 +84,8 @@ struct TActionRow {
 // Every action of aLst_Main, in list order.
 const std::vector<TActionRow>& ActionTable();
 
+// The row of an action.
+const TActionRow& ActionRow(TActionId id);
 // The row named objectName, or null.
 const TActionRow* FindActionRow(const QString& objectName);
 
@@ -45,15 +93,6 @@ const TActionRow* FindActionRow(const QString& objectName);
 QString ShortHint(const QString& hint);
 // The status bar part of a hint (after "|", or the whole hint).
 QString LongHint(const QString& hint);
-
-// The categories that EOnExecute branches on.
-namespace ActionCategory {
-inline const QString kEdit = QStringLiteral("Edit");
-inline const QString kFile = QStringLiteral("File");
-inline const QString kFormat = QStringLiteral("Format");
-inline const QString kInsert = QStringLiteral("Insert");
-inline const QString kSpecials = QStringLiteral("Specials");
-}  // namespace ActionCategory
 
 // The words the Insert commands put in brackets, indexed by the action's tag
 // (1 to 3); empty for any other tag.

@@ -63,11 +63,11 @@ public:
 
     void OpenUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
 
-    std::optional<QString> AskLinks(TPropStorMan& store, QWidget* parent) override {
+    std::optional<QString> AskLinks(const TPropStorMan& store, QWidget* parent) override {
         return ExecuteDlgLinks(store, parent);
     }
 
-    std::optional<QString> AskEMail(TPropStorMan& store, QWidget* parent) override {
+    std::optional<QString> AskEMail(const TPropStorMan& store, QWidget* parent) override {
         return ExecuteDlgEMail(store, parent);
     }
 

@@ -32,8 +32,8 @@ public:
 
     // The multiple-links and the e-mail protection dialogs, each made for one
     // use; the text to insert when closed with OK, none otherwise.
-    virtual std::optional<QString> AskLinks(TPropStorMan& store, QWidget* parent) = 0;
-    virtual std::optional<QString> AskEMail(TPropStorMan& store, QWidget* parent) = 0;
+    virtual std::optional<QString> AskLinks(const TPropStorMan& store, QWidget* parent) = 0;
+    virtual std::optional<QString> AskEMail(const TPropStorMan& store, QWidget* parent) = 0;
     // The About box, shown modally.
     virtual void ShowAbout(QWidget* parent, const TAddresses& addresses) = 0;
 };

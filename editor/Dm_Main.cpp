@@ -15,6 +15,7 @@
 #include "editor/EditActions.h"
 #include "editor/MessageBuffer.h"
 #include "editor/MessageFile.h"
+#include "markup/BrowserPreview.h"
 #include "markup/PreviewDocument.h"
 
 namespace {
@@ -46,10 +47,14 @@ void InstallIconTheme() {
     }
 }
 
-TDmMain::TDmMain(QObject* parent) : QObject(parent), commandUi_(MakeDesktopCommandUi()) {
+TDmMain::TDmMain(QObject* parent)
+    : QObject(parent),
+      str_w3Colors_(W3ColorIdentifiers()),
+      constants_({{QStringLiteral("msg_Desc_Link"), QStringLiteral("Insert Link Description")},
+                  {QStringLiteral("msg_Desc_Mail"), QStringLiteral("Insert eMail Description")}}),
+      commandUi_(MakeDesktopCommandUi()) {
     setObjectName(QStringLiteral("DmMain"));
     theDmMain = this;
-    str_w3Colors = W3ColorIdentifiers();
     CreateActions();
     Guarded([this] { DataModuleCreate(); });
 }
@@ -61,13 +66,29 @@ TDmMain::~TDmMain() {
 }
 
 void TDmMain::DataModuleCreate() {
-    PropStorMan.SetFileName(ProgramFileWithExt(QStringLiteral("ini")));
-    str_Tags.Load(ProgramFolder() + QStringLiteral("tags/Korvane.ini"));
+    PropStorMan_.SetFileName(ProgramFileWithExt(QStringLiteral("ini")));
+    str_Tags_.Load(ProgramFolder() + QStringLiteral("tags/Korvane.ini"));
     QStringList collections;
     ListSubFolders(ProgramFolder() + QStringLiteral("smiles/"), collections);
-    str_Collections = collections;
+    str_Collections_ = collections;
     // Read once here, so that no keystroke reads the settings file again.
-    addresses_ = TAddresses::Read(PropStorMan);
+    addresses_ = TAddresses::Read(PropStorMan_);
+}
+
+bool TDmMain::SetSmile(const QString& code, const QString& markup) {
+    if (str_Smiles_.Contains(code)) {
+        return false;
+    }
+    str_Smiles_.Append(code, markup);
+    return true;
+}
+
+QString TDmMain::Constant(const QString& name) const {
+    const qsizetype index = constants_.IndexOf(name);
+    if (index < 0) {
+        throw AppError(QStringLiteral("Constant \"%1\" not found").arg(name));
+    }
+    return constants_.Entries()[index].value;
 }
 
 void TDmMain::CreateActions() {
@@ -86,17 +107,27 @@ void TDmMain::CreateActions() {
         }
         connect(action, &QAction::triggered, this,
                 GuardedSlot([this, action](auto&&...) { RunAction(action); }));
-        aLst_Main.append(action);
+        aLst_Main_.append(action);
     }
-    editActions_ = new TEditActions(
-        Action(QStringLiteral("act_Edit_Undo")), Action(QStringLiteral("act_Edit_Cut")),
-        Action(QStringLiteral("act_Edit_Copy")), Action(QStringLiteral("act_Edit_Paste")),
-        Action(QStringLiteral("act_Edit_Delete")), Action(QStringLiteral("act_Edit_SelectAll")),
-        this);
+    using I = TActionId;
+    editActions_ = new TEditActions(Action(I::EditUndo), Action(I::EditCut), Action(I::EditCopy),
+                                    Action(I::EditPaste), Action(I::EditDelete),
+                                    Action(I::EditSelectAll), this);
+}
+
+QAction* TDmMain::Action(TActionId id) const {
+    // The actions are made in the table's order.
+    const std::vector<TActionRow>& table = ActionTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].id == id) {
+            return aLst_Main_[qsizetype(i)];
+        }
+    }
+    return nullptr;
 }
 
 QAction* TDmMain::Action(const QString& objectName) const {
-    for (QAction* action : aLst_Main) {
+    for (QAction* action : aLst_Main_) {
         if (action->objectName() == objectName) {
             return action;
         }
@@ -131,60 +162,84 @@ void TDmMain::RunAction(QAction* action) {
 }
 
 void TDmMain::EOnExecute(QAction* sender) {
-    const QString name = sender->objectName();
-    const TActionRow* row = FindActionRow(name);
+    const TActionRow* row = FindActionRow(sender->objectName());
     if (row == nullptr) {
         return;
     }
-    if (name == QLatin1String("act_About")) {
-        CommandUi().ShowAbout(mainWindow_, addresses_);
-    }
-    if (name == QLatin1String("act_File_New")) {
-        MessageBuffer()->Clear();
-        MessageBuffer()->RaiseChanged();
-    }
-    if (row->category == ActionCategory::kFormat) {
-        FormatSelection(name);
-    }
-    if (row->category == ActionCategory::kInsert) {
-        const QString word = InsertWordForTag(row->tag);
-        if (!word.isEmpty()) {
-            MessageBuffer()->ReplaceSelection(u'[' + word + u']');
-        } else if (name == QLatin1String("act_Ins_Image")) {
-            // Where the command takes an address from is still open; an empty
-            // address inserts nothing.
-            InsertImage(QString());
-        } else if (name == QLatin1String("act_Ins_Link")) {
-            InsertWithDescription(QStringLiteral("url"), msg_Desc_Link);
-        } else if (name == QLatin1String("act_Ins_eMail")) {
-            InsertWithDescription(QStringLiteral("email"), msg_Desc_Mail);
-        }
-    }
-    if (row->category == ActionCategory::kSpecials) {
-        if (name == QLatin1String("act_Spec_Links")) {
-            if (const std::optional<QString> text =
-                    CommandUi().AskLinks(PropStorMan, mainWindow_)) {
-                MessageBuffer()->ReplaceSelection(*text);
+    switch (row->category) {
+        case TActionCategory::Format:
+            FormatSelection(*row);
+            break;
+        case TActionCategory::Insert:
+            InsertCommand(*row);
+            break;
+        case TActionCategory::Specials:
+            SpecialsCommand(*row);
+            break;
+        default:
+            if (row->id == TActionId::About) {
+                CommandUi().ShowAbout(mainWindow_, addresses_);
+            } else if (row->id == TActionId::FileNew) {
+                MessageBuffer()->Clear();
+                MessageBuffer()->RaiseChanged();
             }
-        } else if (name == QLatin1String("act_Spec_Spam")) {
-            if (const std::optional<QString> text =
-                    CommandUi().AskEMail(PropStorMan, mainWindow_)) {
-                MessageBuffer()->ReplaceSelection(*text);
-            }
-        } else if (name == QLatin1String("act_Spec_Browser")) {
-            PreviewInBrowser();
-        }
+            break;
     }
 }
 
-void TDmMain::FormatSelection(const QString& commandName) {
+void TDmMain::FormatSelection(const TActionRow& row) {
     const bool shortTags = shortTags_ && shortTags_();
-    const QString tag = str_Tags.ChooseTag(commandName, shortTags);
+    const QString tag = str_Tags_.ChooseTag(row.objectName, shortTags);
     if (tag.isEmpty()) {
         return;
     }
     MessageBuffer()->WrapSelection(u'[' + tag + u']', QStringLiteral("[/") + tag + u']', QString(),
                                    true);
+}
+
+void TDmMain::InsertCommand(const TActionRow& row) {
+    const QString word = InsertWordForTag(row.tag);
+    if (!word.isEmpty()) {
+        MessageBuffer()->ReplaceSelection(u'[' + word + u']');
+        return;
+    }
+    switch (row.id) {
+        case TActionId::InsImage:
+            // Where the command takes an address from is still open; an empty
+            // address inserts nothing.
+            InsertImage(QString());
+            break;
+        case TActionId::InsLink:
+            InsertWithDescription(QStringLiteral("url"), Constant(QStringLiteral("msg_Desc_Link")));
+            break;
+        case TActionId::InsEMail:
+            InsertWithDescription(QStringLiteral("email"),
+                                  Constant(QStringLiteral("msg_Desc_Mail")));
+            break;
+        default:
+            break;
+    }
+}
+
+void TDmMain::SpecialsCommand(const TActionRow& row) {
+    std::optional<QString> text;
+    switch (row.id) {
+        case TActionId::SpecLinks:
+            text = CommandUi().AskLinks(PropStorMan_, mainWindow_);
+            break;
+        case TActionId::SpecSpam:
+            text = CommandUi().AskEMail(PropStorMan_, mainWindow_);
+            break;
+        case TActionId::SpecBrowser:
+            ShowInBrowser(ProgramFolder(), BuildPreview(),
+                          [this](const QUrl& url) { CommandUi().OpenUrl(url); });
+            break;
+        default:
+            break;
+    }
+    if (text) {
+        MessageBuffer()->ReplaceSelection(*text);
+    }
 }
 
 void TDmMain::InsertWithDescription(const QString& tagName, const QString& caption) {
@@ -216,9 +271,9 @@ void TDmMain::SaveMessageFile(QAction* sender) {
 }
 
 void TDmMain::EOnClick(QAction* sender, const QString& fileName) {
-    if (sender->objectName() == QLatin1String("act_File_Open")) {
+    if (sender == Action(TActionId::FileOpen)) {
         MessageBuffer()->SetText(ReadMessageFile(fileName));
-    } else if (sender->objectName() == QLatin1String("act_File_Save")) {
+    } else if (sender == Action(TActionId::FileSave)) {
         WriteMessageFile(fileName, MessageBuffer()->Text());
     }
 }
@@ -228,12 +283,6 @@ QString TDmMain::BuildPreview() const {
 }
 
 QString TDmMain::BuildPreview(const QString& message) const {
-    return BuildPreviewDocument(ProgramFolder() + kPreviewTemplateFile, message, str_Smiles,
+    return BuildPreviewDocument(ProgramFolder() + kPreviewTemplateFile, message, str_Smiles_,
                                 addresses_.ImageServerBase);
-}
-
-void TDmMain::PreviewInBrowser() const {
-    const QString path = ProgramFolder() + kBrowserPreviewFile;
-    WriteBrowserPreview(path, BuildPreview());
-    CommandUi().OpenUrl(QUrl::fromLocalFile(path));
 }

@@ -12,6 +12,7 @@
 #include "app/Addresses.h"
 #include "app/NameValueList.h"
 #include "app/PropStorMan.h"
+#include "editor/ActionTable.h"
 #include "editor/CommandUi.h"
 #include "editor/TagCatalogue.h"
 
@@ -28,20 +29,34 @@ public:
     explicit TDmMain(QObject* parent = nullptr);
     ~TDmMain() override;
 
-    TPropStorMan PropStorMan;
-    TTagCatalogue str_Tags;
-    QStringList str_Collections;  // smile collection names, in folder-listing order
-    TNameValueList str_Smiles;    // smile code name -> preview markup
-    QStringList str_w3Colors;     // the sixteen colour identifiers of the colour command
-    QList<QAction*> aLst_Main;    // every command, in list order
+    // The shared lists, read-only; they change through the named operations below.
+    const TPropStorMan& PropStorMan() const { return PropStorMan_; }
+    const TTagCatalogue& str_Tags() const { return str_Tags_; }
+    // The smile collection names, in folder-listing order.
+    const QStringList& str_Collections() const { return str_Collections_; }
+    // The smile map: smile code name -> preview markup.
+    const TNameValueList& str_Smiles() const { return str_Smiles_; }
+    // The sixteen colour identifiers of the colour command.
+    const QStringList& str_w3Colors() const { return str_w3Colors_; }
+    // Every command, in list order.
+    const QList<QAction*>& aLst_Main() const { return aLst_Main_; }
 
-    // Translatable constants: the captions of the description prompts.
-    QString msg_Desc_Link = QStringLiteral("Insert Link Description");
-    QString msg_Desc_Mail = QStringLiteral("Insert eMail Description");
+    // Adds code=markup to the smile map unless the code (letter case
+    // ignored) is there already; true when it was added.
+    bool SetSmile(const QString& code, const QString& markup);
+    // Points the settings store at another file (the settings file, or the
+    // defaults file for the length of one load or save).
+    void PointStoreAt(const QString& fileName) { PropStorMan_.SetFileName(fileName); }
+
+    // A translatable constant by name, letter case ignored ("msg_Desc_Link",
+    // "msg_Desc_Mail"); raises Constant "NAME" not found for any other name.
+    QString Constant(const QString& name) const;
 
     // The outside addresses, read from the settings store once at creation.
     const TAddresses& Addresses() const { return addresses_; }
 
+    // The action of aLst_Main with that id.
+    QAction* Action(TActionId id) const;
     // The action of aLst_Main named objectName; null when there is none.
     QAction* Action(const QString& objectName) const;
 
@@ -57,9 +72,6 @@ public:
     // buffer's whole text that the caller has already read.
     QString BuildPreview() const;
     QString BuildPreview(const QString& message) const;
-    // Writes the preview document beside the program and opens it with the
-    // desktop's handler ("Preview in browser").
-    void PreviewInBrowser() const;
 
     // The main window: owner of the dialogs, closed by Exit.
     void SetMainWindow(QWidget* window) { mainWindow_ = window; }
@@ -75,10 +87,20 @@ private:
     void RunAction(QAction* action);
     void DataModuleCreate();
 
-    void FormatSelection(const QString& commandName);
+    void FormatSelection(const TActionRow& row);
+    void InsertCommand(const TActionRow& row);
+    void SpecialsCommand(const TActionRow& row);
     void InsertWithDescription(const QString& tagName, const QString& caption);
     void OpenMessageFile(QAction* sender);
     void SaveMessageFile(QAction* sender);
+
+    TPropStorMan PropStorMan_;
+    TTagCatalogue str_Tags_;
+    QStringList str_Collections_;
+    TNameValueList str_Smiles_;
+    QStringList str_w3Colors_;
+    QList<QAction*> aLst_Main_;
+    TNameValueList constants_;
 
     TAddresses addresses_;
     QPointer<QWidget> mainWindow_;

@@ -1,19 +1,12 @@
 #include "editor/Fm_Main.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMenu>
-#include <QPainter>
 #include <QScreen>
-#include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
 
 #include "app/AppError.h"
 #include "app/AppResources.h"
@@ -21,7 +14,6 @@
 #include "app/Version.h"
 #include "editor/ColorButton.h"
 #include "editor/Dm_Main.h"
-#include "editor/MenuBar.h"
 #include "editor/MessageBuffer.h"
 #include "editor/MessageFile.h"
 #include "markup/Frm_Html.h"
@@ -31,78 +23,12 @@ namespace {
 
 const QString kAutoSaveFile = QStringLiteral("message.txt");
 const QString kReadMeFile = QStringLiteral("ReadMe.txt");
-const QString kSeparator = QStringLiteral("-");
-
-// Which commands each menu shows, in order; the toolbar of a menu shows the
-// same items, so a command is the same object in both places.
-const QStringList kFilesItems = {"act_File_New", "act_File_Save", "act_File_Open"};
-const QStringList kEditItems = {
-    "act_Edit_Undo",   "-", "act_Edit_Cut",      "act_Edit_Copy", "act_Edit_Paste",
-    "act_Edit_Delete", "-", "act_Edit_SelectAll"};
-const QStringList kFormatItems = {"act_Fmt_Bold",
-                                  "act_Fmt_Italic",
-                                  "act_Fmt_Underline",
-                                  "act_Fmt_Striked",
-                                  "-",
-                                  "act_Fmt_Small",
-                                  "act_Fmt_Lower",
-                                  "act_Fmt_Upper",
-                                  "-",
-                                  "act_Fmt_Code",
-                                  "act_Fmt_Quote",
-                                  "act_Fmt_Plain",
-                                  "act_Fmt_Hide",
-                                  "-",
-                                  "act_Fmt_Center"};
-const QStringList kInsertItems = {"act_Ins_Line", "act_Ins_Break", "act_Ins_Bullet", "-",
-                                  "act_Ins_Link", "act_Ins_eMail", "act_Ins_Image",  "-"};
-const QStringList kSpecialsItems = {"act_Spec_Links", "act_Spec_Spam", "act_Spec_Browser"};
-const QStringList kLinksItems = {"act_Lnk_Developers", "act_Lnk_Forum"};
-
-// The status bar's hint label: the text is cut with an ellipsis at the end
-// rather than widening the window.
-class TElidedLabel : public QLabel {
-public:
-    explicit TElidedLabel(QWidget* parent) : QLabel(parent) {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QRect area = contentsRect();
-        style()->drawItemText(
-            &painter, area, Qt::AlignVCenter | Qt::AlignLeft, palette(), isEnabled(),
-            fontMetrics().elidedText(text(), Qt::ElideRight, area.width()), foregroundRole());
-    }
-};
-
-void AddItems(QWidget* target, const QStringList& names) {
-    for (const QString& name : names) {
-        if (name == kSeparator) {
-            auto* separator = new QAction(target);
-            separator->setSeparator(true);
-            target->addAction(separator);
-        } else {
-            target->addAction(DmMain()->Action(name));
-        }
-    }
-}
-
-QToolButton* MenuBarButton(QAction* action, const QString& accessText) {
-    // The caption with its access key, so that Alt and the key press the button.
-    action->setIconText(accessText);
-    auto* button = new QToolButton;
-    button->setDefaultAction(action);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    return button;
-}
 
 }  // namespace
 
-TFmMain::TFmMain(QWidget* parent)
+TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
     : QMainWindow(parent),
+      dm_(dm),
       ui_(std::make_unique<Ui::TFmMain>()),
       trayAvailable_(&QSystemTrayIcon::isSystemTrayAvailable) {
     ui_->setupUi(this);
@@ -112,7 +38,7 @@ TFmMain::TFmMain(QWidget* parent)
 
     FrmPreview_ = new TFrmHtml(ui_->pnl_Preview);
     ui_->pnl_Preview->setWidget(FrmPreview_);
-    FrmPreview_->SetCollections(DmMain()->str_Collections);
+    FrmPreview_->SetCollections(dm_.str_Collections());
 
     BuildMenusAndToolbars();
     BuildMenuBarItems();
@@ -140,187 +66,15 @@ TFmMain::~TFmMain() {
     }
 }
 
-void TFmMain::BuildMenusAndToolbars() {
-    Ui::TFmMain& f = *ui_;
-    AddItems(f.mnu_File, kFilesItems);
-    AddItems(f.mnu_File, {kSeparator, QStringLiteral("act_Exit")});
-    AddItems(f.tbar_Files, kFilesItems);
-    AddItems(f.mnu_Edit, kEditItems);
-    AddItems(f.tbar_Editor, kEditItems);
-    AddItems(f.mnu_Format, kFormatItems);
-    AddItems(f.tbar_Format, kFormatItems);
-    AddItems(f.mnu_Insert, kInsertItems);
-    AddItems(f.tbar_Insert, kInsertItems);
-    AddItems(f.mnu_Specials, kSpecialsItems);
-    AddItems(f.tbar_Specials, kSpecialsItems);
-    AddItems(f.mnu_Links, kLinksItems);
-    f.mnu_Help->addSeparator()->setVisible(false);
-    AddItems(f.mnu_Help, {QStringLiteral("act_About")});
-    f.mnu_Tools->menuAction()->setVisible(false);
-
-    // The editor's context menu shows the items of the Edit menu.
-    pop_Editor = new QMenu(this);
-    pop_Editor->setObjectName(QStringLiteral("pop_Editor"));
-    pop_Editor->addActions(f.mnu_Edit->actions());
-    connect(f.memo_Main, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { pop_Editor->popup(ui_->memo_Main->mapToGlobal(at)); });
-
-    for (QToolBar* bar :
-         {f.tbar_Files, f.tbar_Editor, f.tbar_Specials, f.tbar_Format, f.tbar_Insert}) {
-        bar->setIconSize(QSize(16, 16));
-        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    }
-}
-
-// On the bar itself, between Options and Help: a gap, the colour button,
-// "Smiles Panel", "List" and the "Table" split button; Help at the right edge.
-void TFmMain::BuildMenuBarItems() {
-    Ui::TFmMain& f = *ui_;
-    QAction* help = f.mnu_Help->menuAction();
-
-    auto* gap = new QWidget;
-    gap->setFixedSize(10, 1);
-    f.tbar_Menu->InsertWidgetSlot(help, gap, QStringLiteral("sep_Menu_1"));
-
-    btn_Color = new TColorButton;
-    btn_Color->setObjectName(QStringLiteral("btn_Color"));
-    btn_Color->SetColorChooser([](const QColor& initial, QWidget* owner) {
-        return DmMain()->CommandUi().AskColor(owner, initial);
-    });
-    f.tbar_Menu->InsertWidgetSlot(help, btn_Color, QStringLiteral("mnu_Color"));
-    connect(btn_Color, &TColorButton::FaceClicked, this,
-            GuardedSlot([this](auto&&...) { EOnClick(btn_Color); }));
-    connect(btn_Color, &TColorButton::ColorChanged, this,
-            GuardedSlot([this](auto&&...) { EOnClick(btn_Color); }));
-    connect(btn_Color, &TColorButton::DefaultSelected, this,
-            GuardedSlot([this](auto&&...) { EOnColorDefault(); }));
-
-    QToolButton* smiles = MenuBarButton(f.vis_Smiles, QStringLiteral("S&miles Panel"));
-    f.tbar_Menu->InsertWidgetSlot(help, smiles, QStringLiteral("slot_Smiles"));
-    f.tbar_Menu->SetCompactible(smiles);
-    connect(f.vis_Smiles, &QAction::triggered, this,
-            GuardedSlot([this](auto&&...) { EOnVisible(ui_->vis_Smiles); }));
-
-    QToolButton* list = MenuBarButton(f.mnu_List, QStringLiteral("&List"));
-    f.tbar_Menu->InsertWidgetSlot(help, list, QStringLiteral("slot_List"));
-    f.tbar_Menu->SetCompactible(list);
-    connect(f.mnu_List, &QAction::triggered, this,
-            GuardedSlot([this](auto&&...) { EOnClick(ui_->mnu_List); }));
-
-    f.mnu_Table->setIconText(QStringLiteral("&Table"));
-    btn_Table = new TSplitButton;
-    btn_Table->setObjectName(QStringLiteral("btn_Table"));
-    btn_Table->setDefaultAction(f.mnu_Table);
-    btn_Table->setAutoRaise(true);
-    btn_Table->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    f.tbar_Menu->InsertWidgetSlot(help, btn_Table, QStringLiteral("slot_Table"));
-    f.tbar_Menu->SetCompactible(btn_Table);
-    connect(f.mnu_Table, &QAction::triggered, this,
-            GuardedSlot([this](auto&&...) { EOnClick(ui_->mnu_Table); }));
-    connect(btn_Table, &TSplitButton::DropDownRequested, this,
-            GuardedSlot([this](auto&&...) { EOnPopup(ui_->mnu_Table); }));
-
-    f.tbar_Menu->InsertRightAlignment(help, QStringLiteral("sep_Menu_2"));
-
-    connect(f.mnu_View_Languages, &QMenu::aboutToShow, this,
-            GuardedSlot([this](auto&&...) { EOnPopup(ui_->mnu_View_Languages); }));
-    connect(f.mnu_Opt_Defaults, &QAction::triggered, this,
-            GuardedSlot([this](auto&&...) { EOnClick(ui_->mnu_Opt_Defaults); }));
-}
-
-void TFmMain::BuildStatusBar() {
-    lbl_AutoHint = new TElidedLabel(ui_->StatusBar);
-    lbl_AutoHint->setObjectName(QStringLiteral("lbl_AutoHint"));
-    ui_->StatusBar->addWidget(lbl_AutoHint, 1);
-    // Where the auto-save reports that it cannot write, for as long as it cannot.
-    lbl_AutoSaveState = new QLabel(ui_->StatusBar);
-    lbl_AutoSaveState->setObjectName(QStringLiteral("lbl_AutoSaveState"));
-    ui_->StatusBar->addPermanentWidget(lbl_AutoSaveState);
-    connect(ui_->mnu_Opt_AutoSave, &QAction::toggled, this, [this] { ShowAutoSaveState(); });
-}
-
-void TFmMain::BuildTray() {
-    Ui::TFmMain& f = *ui_;
-    pop_Tray = new QMenu(this);
-    pop_Tray->setObjectName(QStringLiteral("pop_Tray"));
-    QFont bold = f.mnu_Tray_Show->font();
-    bold.setBold(true);
-    f.mnu_Tray_Show->setFont(bold);
-    pop_Tray->addAction(f.mnu_Tray_Show);
-    pop_Tray->addSeparator();
-    // grp_Help: the items of the Help menu.
-    pop_Tray->addActions(f.mnu_Help->actions());
-    pop_Tray->addSeparator();
-    f.mnu_Tray_Exit->setToolTip(QStringLiteral("Exit"));
-    f.mnu_Tray_Exit->setStatusTip(QStringLiteral("Quits the application"));
-    pop_Tray->addAction(f.mnu_Tray_Exit);
-
-    TrayIcon_ = new QSystemTrayIcon(windowIcon(), this);
-    TrayIcon_->setObjectName(QStringLiteral("TrayIcon"));
-    TrayIcon_->setToolTip(QStringLiteral(QUILLORA_PRODUCT_NAME));
-    TrayIcon_->setContextMenu(pop_Tray);
-    connect(TrayIcon_, &QSystemTrayIcon::activated, this,
-            GuardedSlot([this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger) {
-                    EOnClick(TrayIcon_);
-                }
-            }));
-    connect(f.mnu_Tray_Show, &QAction::triggered, this,
-            GuardedSlot([this](auto&&...) { EOnClick(ui_->mnu_Tray_Show); }));
-    connect(f.mnu_Tray_Exit, &QAction::triggered, this,
-            GuardedSlot([this](auto&&...) { EOnClick(ui_->mnu_Tray_Exit); }));
-}
-
-void TFmMain::ArrangePanels() {
-    Ui::TFmMain& f = *ui_;
-    f.pnl_Back->setWindowFlags(Qt::Widget);
-    f.pnl_Back->resizeDocks({f.pnl_Preview}, {212}, Qt::Vertical);
-    resizeDocks({f.pnl_Table, f.pnl_Smiles}, {196, 178}, Qt::Horizontal);
-    f.pnl_Table->hide();
-    f.pnl_Smiles->hide();
-}
-
-void TFmMain::ConnectVisibilityItems() {
-    Ui::TFmMain& f = *ui_;
-    const std::pair<QAction*, QWidget*> pairs[] = {
-        {f.vis_Preview, f.pnl_Preview}, {f.vis_Files, f.tbar_Files},
-        {f.vis_Editor, f.tbar_Editor},  {f.vis_Formats, f.tbar_Format},
-        {f.vis_Insert, f.tbar_Insert},  {f.vis_Specials, f.tbar_Specials},
-        {f.vis_StatusBar, f.StatusBar},
-    };
-    for (const auto& [item, control] : pairs) {
-        item->setChecked(!control->isHidden());
-        connect(item, &QAction::triggered, control, &QWidget::setVisible);
-    }
-    for (QToolBar* bar :
-         {f.tbar_Files, f.tbar_Editor, f.tbar_Format, f.tbar_Insert, f.tbar_Specials}) {
-        QAction* item = nullptr;
-        for (const auto& [i, control] : pairs) {
-            if (control == bar) {
-                item = i;
-            }
-        }
-        connect(bar, &QToolBar::visibilityChanged, item, &QAction::setChecked);
-    }
-    connect(f.pnl_Preview, &QDockWidget::visibilityChanged, this,
-            [this] { ui_->vis_Preview->setChecked(!ui_->pnl_Preview->isHidden()); });
-    connect(f.vis_StatusBar, &QAction::triggered, this,
-            GuardedSlot([this](auto&&...) { EOnClick(ui_->vis_StatusBar); }));
-    connect(f.pnl_Smiles, &QDockWidget::visibilityChanged, this,
-            GuardedSlot([this](auto&&...) { EOnVisible(ui_->pnl_Smiles); }));
-    connect(f.pnl_Table, &QDockWidget::visibilityChanged, this,
-            GuardedSlot([this](auto&&...) { EOnVisible(ui_->pnl_Table); }));
-}
-
 void TFmMain::FormCreate() {
     TMessageBuffer* memo = ui_->memo_Main;
     SetMessageBuffer(memo);
     memo->SetPersistentSelectionSource([this] { return ui_->mnu_Opt_PSelection->isChecked(); });
-    DmMain()->SetShortTagsSource([this] { return ui_->mnu_Opt_ShortTags->isChecked(); });
-    DmMain()->SetMainWindow(this);
+    dm_.SetShortTagsSource([this] { return ui_->mnu_Opt_ShortTags->isChecked(); });
+    dm_.SetMainWindow(this);
 
     // A first start (no settings file yet) shows the ReadMe.
-    if (!QFileInfo::exists(DmMain()->PropStorMan.FileName())) {
+    if (!QFileInfo::exists(dm_.PropStorMan().FileName())) {
         Guarded([memo] { memo->SetText(ReadMessageFile(ProgramFolder() + kReadMeFile)); });
     }
     connect(memo, &TMessageBuffer::Changed, this, GuardedSlot([this](auto&&...) { EOnChange(); }));
@@ -357,8 +111,8 @@ void TFmMain::AutoSave(const QString& text) {
 
 void TFmMain::ShowAutoSaveState() {
     const bool failing = ui_->mnu_Opt_AutoSave->isChecked() && autoSaver_.Failing();
-    lbl_AutoSaveState->setText(failing ? QStringLiteral("AutoSave failed") : QString());
-    lbl_AutoSaveState->setToolTip(failing ? autoSaver_.LastError() : QString());
+    autoSaveState_->setText(failing ? QStringLiteral("AutoSave failed") : QString());
+    autoSaveState_->setToolTip(failing ? autoSaver_.LastError() : QString());
 }
 
 const QString& TFmMain::PreviewDocument() const {
@@ -368,7 +122,7 @@ const QString& TFmMain::PreviewDocument() const {
 void TFmMain::RefreshPreview(const QString& text) {
     const int position = FrmPreview_->VerticalScrollPosition();
     // The frame itself skips a document equal to the one it shows.
-    FrmPreview_->LoadDocument(DmMain()->BuildPreview(text));
+    FrmPreview_->LoadDocument(dm_.BuildPreview(text));
     FrmPreview_->SetVerticalScrollPosition(position);
 }
 
@@ -432,6 +186,9 @@ void TFmMain::EOnVisible(QObject* sender) {
     }
 }
 
+// A panel's frame is made here when its dock is shown, placed in the dock, and
+// its InsertText signal connected to InsertPanelText: panels hand their text
+// back and never reach into the message buffer themselves.
 void TFmMain::ShowPanelFrame(QWidget* panel) {
     if (panel == ui_->pnl_Smiles && FSmiles == nullptr) {
         // The smiles frame is made here, owned by the window and placed in
@@ -440,6 +197,10 @@ void TFmMain::ShowPanelFrame(QWidget* panel) {
         // The table/list builder frame is made here, owned by the window and
         // placed in pnl_Table, once it exists.
     }
+}
+
+void TFmMain::InsertPanelText(const QString& text) {
+    MessageBuffer()->ReplaceSelection(text);
 }
 
 void TFmMain::HidePanelFrame(QWidget* panel) {

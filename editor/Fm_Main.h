@@ -13,6 +13,7 @@ class QLabel;
 class QMenu;
 class QSystemTrayIcon;
 class TColorButton;
+class TDmMain;
 class TFrmHtml;
 class TSplitButton;
 
@@ -27,16 +28,17 @@ class TFmMain;
 class TFmMain : public QMainWindow {
     Q_OBJECT
 public:
-    // Needs the data module; runs FormCreate.
-    explicit TFmMain(QWidget* parent = nullptr);
+    // Takes its commands and shared lists from dm, which outlives it; runs
+    // FormCreate.
+    explicit TFmMain(TDmMain& dm, QWidget* parent = nullptr);
     ~TFmMain() override;
 
     // The parts other code reaches; the rest is found by objectName.
     TFrmHtml* FrmPreview() const { return FrmPreview_; }
     TColorButton* ColorButton() const { return btn_Color; }
-    TSplitButton* TableButton() const { return btn_Table; }
+    TSplitButton* TableButton() const { return tableButton_; }
     QLabel* AutoHintLabel() const { return lbl_AutoHint; }
-    QLabel* AutoSaveStateLabel() const { return lbl_AutoSaveState; }
+    QLabel* AutoSaveStateLabel() const { return autoSaveState_; }
     QSystemTrayIcon* TrayIcon() const { return TrayIcon_; }
     QMenu* TrayMenu() const { return pop_Tray; }
     QWidget* SmilesFrame() const { return FSmiles; }
@@ -53,6 +55,10 @@ public:
 
     // Auto-save and preview refresh, run on every change of the message.
     void EOnChange();
+
+    // Where a panel's frame hands back its text (its InsertText signal): in
+    // place of the selection, as one change of the message.
+    void InsertPanelText(const QString& text);
 
 protected:
     bool event(QEvent* event) override;
@@ -88,12 +94,13 @@ private:
     void MinimizeToTray();
     void ShowFromTray();
 
+    TDmMain& dm_;
     std::unique_ptr<Ui::TFmMain> ui_;
     TFrmHtml* FrmPreview_ = nullptr;
     TColorButton* btn_Color = nullptr;
-    TSplitButton* btn_Table = nullptr;
+    TSplitButton* tableButton_ = nullptr;
     QLabel* lbl_AutoHint = nullptr;
-    QLabel* lbl_AutoSaveState = nullptr;
+    QLabel* autoSaveState_ = nullptr;
     QMenu* pop_Editor = nullptr;
     QMenu* pop_Tray = nullptr;
     QSystemTrayIcon* TrayIcon_ = nullptr;

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "markup/Ib2HtmlStages.h"
-#include "markup/MarkupText.h"
-#include "markup/U_Ib2Html.h"
-#include "tests/markup/ReferenceConverter.h"
+#include "markup/converter/Ib2HtmlStages.h"
+#include "markup/converter/MarkupText.h"
+#include "markup/converter/U_Ib2Html.h"
+#include "tests/markup/converter/ReferenceConverter.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "markup/BrowserPreview.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 #include "markup/PreviewDocument.h"
 
-void ShowInBrowser(const QString& programFolder, const QString& document) {
+void ShowInBrowser(const QString& programFolder, const QString& document,
+                   const std::function<void(const QUrl&)>& open) {
     const QString path = programFolder + kBrowserPreviewFile;
     WriteBrowserPreview(path, document);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    open(QUrl::fromLocalFile(path));
 }

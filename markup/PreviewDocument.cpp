@@ -4,7 +4,7 @@
 
 #include "app/FileIo.h"
 #include "app/TextCodec.h"
-#include "markup/U_Ib2Html.h"
+#include "markup/converter/U_Ib2Html.h"
 
 QString WithCrLfLines(const QString& text) {
     QString result;

@@ -3,7 +3,7 @@
 #include "protect/LinkProtection.h"
 #include "ui_Dlg_Links.h"
 
-TDlgLinks::TDlgLinks(TPropStorMan& store, QWidget* parent)
+TDlgLinks::TDlgLinks(const TPropStorMan& store, QWidget* parent)
     : TProtectionDialog(store, kSection, parent), ui_(std::make_unique<Ui::TDlgLinks>()) {
     ui_->setupUi(this);
     SetUpCheckBoxes(ui_->chk_Protect, ui_->chk_Friendly, ui_->memo_Links);
@@ -19,7 +19,7 @@ void TDlgLinks::ProcessLinks() {
     accept();
 }
 
-std::optional<QString> ExecuteDlgLinks(TPropStorMan& store, QWidget* parent) {
+std::optional<QString> ExecuteDlgLinks(const TPropStorMan& store, QWidget* parent) {
     TDlgLinks dialog(store, parent);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;

@@ -19,7 +19,7 @@ class TDlgLinks : public TProtectionDialog {
 public:
     static inline const QString kSection = QStringLiteral("DlgLinks");
 
-    explicit TDlgLinks(TPropStorMan& store, QWidget* parent = nullptr);
+    explicit TDlgLinks(const TPropStorMan& store, QWidget* parent = nullptr);
     ~TDlgLinks() override;
 
     // The text made by the last OK; empty before.
@@ -37,4 +37,4 @@ private:
 // modally over parent (may be null), with its check boxes read from and saved
 // to store. Returns LinksResult when closed with OK, nothing when closed with
 // Cancel, Escape or the window's close button.
-std::optional<QString> ExecuteDlgLinks(TPropStorMan& store, QWidget* parent);
+std::optional<QString> ExecuteDlgLinks(const TPropStorMan& store, QWidget* parent);

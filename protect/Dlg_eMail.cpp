@@ -6,7 +6,7 @@
 #include "protect/LinkProtection.h"
 #include "ui_Dlg_eMail.h"
 
-TDlgEMail::TDlgEMail(TPropStorMan& store, QWidget* parent)
+TDlgEMail::TDlgEMail(const TPropStorMan& store, QWidget* parent)
     : TProtectionDialog(store, kSection, parent), ui_(std::make_unique<Ui::TDlgEMail>()) {
     ui_->setupUi(this);
     SetUpCheckBoxes(ui_->chk_Protect, ui_->chk_Aggresive, ui_->edt_EMail);
@@ -31,7 +31,7 @@ void TDlgEMail::FormKeyDown(QKeyEvent* event) {
     }
 }
 
-std::optional<QString> ExecuteDlgEMail(TPropStorMan& store, QWidget* parent) {
+std::optional<QString> ExecuteDlgEMail(const TPropStorMan& store, QWidget* parent) {
     TDlgEMail dialog(store, parent);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;

@@ -22,7 +22,7 @@ class TDlgEMail : public TProtectionDialog {
 public:
     static inline const QString kSection = QStringLiteral("DlgEMail");
 
-    explicit TDlgEMail(TPropStorMan& store, QWidget* parent = nullptr);
+    explicit TDlgEMail(const TPropStorMan& store, QWidget* parent = nullptr);
     ~TDlgEMail() override;
 
     // The text made by the last OK; empty before.
@@ -42,4 +42,4 @@ private:
 // modally over parent (may be null), with its check boxes read from and saved
 // to store. Returns EMailResult when closed with OK (the Ok button or Enter),
 // nothing when closed with Cancel, Escape or the window's close button.
-std::optional<QString> ExecuteDlgEMail(TPropStorMan& store, QWidget* parent);
+std::optional<QString> ExecuteDlgEMail(const TPropStorMan& store, QWidget* parent);

@@ -13,7 +13,8 @@ constexpr double kOpacity = 180 / 255.0;
 
 }  // namespace
 
-TProtectionDialog::TProtectionDialog(TPropStorMan& store, const QString& section, QWidget* parent)
+TProtectionDialog::TProtectionDialog(const TPropStorMan& store, const QString& section,
+                                     QWidget* parent)
     : QDialog(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       store_(store),

@@ -14,7 +14,7 @@ class TPropStorMan;
 class TProtectionDialog : public QDialog {
     Q_OBJECT
 protected:
-    TProtectionDialog(TPropStorMan& store, const QString& section, QWidget* parent);
+    TProtectionDialog(const TPropStorMan& store, const QString& section, QWidget* parent);
     // Saves the states if the dialog is destroyed while they are unsaved.
     ~TProtectionDialog() override;
 
@@ -33,7 +33,7 @@ private:
     void SaveState();
     static QString CheckedKey(const QCheckBox* box);
 
-    TPropStorMan& store_;
+    const TPropStorMan& store_;
     QString section_;
     QCheckBox* protect_ = nullptr;
     QCheckBox* dependent_ = nullptr;

@@ -10,12 +10,12 @@
 
 #include "app/Addresses.h"
 #include "app/AppError.h"
+#include "app/FileIo.h"
 #include "app/TextCodec.h"
 #include "app/U_Cmn_Files.h"
 #include "app/Version.h"
-#include "editor/MessageFile.h"
 #include "markup/PreviewDocument.h"
-#include "markup/U_Ib2Html.h"
+#include "markup/converter/U_Ib2Html.h"
 
 namespace {
 
@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
 
     try {
         const bool fromStdin = !haveFile || file == QLatin1String("-");
-        const QString message = NormalizeLineBreaks(fromStdin ? DecodeText(ReadStandardInput())
-                                                              : ReadMessageFile(file));
+        const QString message =
+            NormalizeLineBreaks(fromStdin ? DecodeText(ReadStandardInput()) : ReadTextFile(file));
         const QString imageServerBase = TAddresses().ImageServerBase;
         QByteArray output;
         if (document) {

@@ -192,7 +192,7 @@ TEST_F(FmAboutTest, ShowsTheAddressesTheSettingsFileHolds) {
                   QStringLiteral("desk@elsewhere.example"));
         QTest::keyClick(box, Qt::Key_Escape);
     });
-    ShowAboutBox(nullptr, TAddresses::Read(dm.PropStorMan));
+    ShowAboutBox(nullptr, TAddresses::Read(dm.PropStorMan()));
 }
 
 #include "FmAboutTest.moc"

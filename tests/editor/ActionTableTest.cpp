@@ -69,7 +69,7 @@ TEST(ActionTable, ListsEveryCommandInOrderWithItsCategoryCaptionShortcutTagAndHi
     for (size_t i = 0; i < table.size(); ++i) {
         SCOPED_TRACE(kExpected[i].name);
         EXPECT_EQ(table[i].objectName, QLatin1String(kExpected[i].name));
-        EXPECT_EQ(table[i].category, QLatin1String(kExpected[i].category));
+        EXPECT_EQ(CategoryName(table[i].category), QLatin1String(kExpected[i].category));
         EXPECT_EQ(table[i].caption, QLatin1String(kExpected[i].caption));
         EXPECT_EQ(table[i].shortcut, QLatin1String(kExpected[i].shortcut));
         EXPECT_EQ(table[i].tag, kExpected[i].tag);
@@ -97,9 +97,9 @@ TEST(DmMainActions, EachActionCarriesItsRowWithAThemeIcon) {
     ErrorRecorder recorder;
     TempProgramFolder folder;
     TDmMain dm;
-    ASSERT_EQ(static_cast<size_t>(dm.aLst_Main.size()), std::size(kExpected));
-    for (qsizetype i = 0; i < dm.aLst_Main.size(); ++i) {
-        const QAction* action = dm.aLst_Main[i];
+    ASSERT_EQ(static_cast<size_t>(dm.aLst_Main().size()), std::size(kExpected));
+    for (qsizetype i = 0; i < dm.aLst_Main().size(); ++i) {
+        const QAction* action = dm.aLst_Main()[i];
         const Expected& e = kExpected[i];
         SCOPED_TRACE(e.name);
         EXPECT_EQ(action->objectName(), QLatin1String(e.name));

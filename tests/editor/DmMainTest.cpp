@@ -13,10 +13,10 @@ TEST(DmMainCreation, NamesTheSettingsFileLoadsTheCatalogueAndListsCollections) {
 
     TDmMain dm;
     EXPECT_EQ(DmMain(), &dm);
-    EXPECT_EQ(dm.PropStorMan.FileName(), folder.File(QStringLiteral("quillora.ini")));
-    EXPECT_EQ(dm.str_Tags.TagForCommand(QStringLiteral("act_Fmt_Bold")), QStringLiteral("b"));
-    EXPECT_EQ(dm.str_Collections, QStringList{QStringLiteral("Forum")});
-    EXPECT_TRUE(dm.str_Smiles.IsEmpty());
+    EXPECT_EQ(dm.PropStorMan().FileName(), folder.File(QStringLiteral("quillora.ini")));
+    EXPECT_EQ(dm.str_Tags().TagForCommand(QStringLiteral("act_Fmt_Bold")), QStringLiteral("b"));
+    EXPECT_EQ(dm.str_Collections(), QStringList{QStringLiteral("Forum")});
+    EXPECT_TRUE(dm.str_Smiles().IsEmpty());
     EXPECT_TRUE(recorder.Errors().isEmpty());
 }
 
@@ -24,7 +24,7 @@ TEST(DmMainCreation, MissingCatalogueAndSmilesFolderGiveEmptyListsSilently) {
     ErrorRecorder recorder;
     TempProgramFolder folder;
     TDmMain dm;
-    EXPECT_TRUE(dm.str_Tags.Actions().IsEmpty());
-    EXPECT_TRUE(dm.str_Collections.isEmpty());
+    EXPECT_TRUE(dm.str_Tags().Actions().IsEmpty());
+    EXPECT_TRUE(dm.str_Collections().isEmpty());
     EXPECT_TRUE(recorder.Errors().isEmpty());
 }

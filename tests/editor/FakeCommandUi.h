@@ -40,11 +40,11 @@ public:
     }
     std::optional<QColor> AskColor(QWidget*, const QColor&) override { return colorAnswer; }
     void OpenUrl(const QUrl& url) override { openedUrls.append(url); }
-    std::optional<QString> AskLinks(TPropStorMan&, QWidget*) override {
+    std::optional<QString> AskLinks(const TPropStorMan&, QWidget*) override {
         dialogs.append(QStringLiteral("DlgLinks"));
         return linksAnswer;
     }
-    std::optional<QString> AskEMail(TPropStorMan&, QWidget*) override {
+    std::optional<QString> AskEMail(const TPropStorMan&, QWidget*) override {
         dialogs.append(QStringLiteral("DlgEMail"));
         return eMailAnswer;
     }

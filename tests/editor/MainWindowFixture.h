@@ -30,7 +30,7 @@ protected:
         auto ui = std::make_unique<TFakeCommandUi>();
         ui_ = ui.get();
         dm_->SetCommandUi(std::move(ui));
-        fm_ = std::make_unique<TFmMain>();
+        fm_ = std::make_unique<TFmMain>(*dm_);
         fm_->show();
         fm_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(fm_.get()));

@@ -1,7 +1,6 @@
+#include <functional>
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
-#include <QObject>
 #include <QUrl>
 
 #include "app/AppError.h"
@@ -46,21 +45,17 @@ TEST(WriteBrowserPreview, FailedWriteRaisesCannotCreateFileAndKeepsTheOldFile) {
 }
 
 // Stands in for the desktop's handler of file addresses.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    OpenedUrls() { QDesktopServices::setUrlHandler("file", this, "Open"); }
-    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler("file"); }
+struct OpenedUrls {
     QList<QUrl> urls;
-
-public slots:
-    void Open(const QUrl& url) { urls.append(url); }
+    std::function<void(const QUrl&)> Opener() {
+        return [this](const QUrl& url) { urls.append(url); };
+    }
 };
 
 TEST(ShowInBrowser, WritesPreviewHtmlInTheProgramFolderThenOpensIt) {
     TempProgramFolder folder;
     OpenedUrls opened;
-    ShowInBrowser(folder.Path(), "<html>\n</html>");
+    ShowInBrowser(folder.Path(), "<html>\n</html>", opened.Opener());
     EXPECT_EQ(folder.Read("Preview.html"),
               QByteArray("\xFF\xFE", 2) + Utf16Le("<html>\r\n</html>\r\n"));
     ASSERT_EQ(opened.urls.size(), 1);
@@ -72,7 +67,7 @@ TEST(ShowInBrowser, OpensNothingWhenTheFileCannotBeWritten) {
     OpenedUrls opened;
     const QString missingFolder = folder.File("no such folder/");
     try {
-        ShowInBrowser(missingFolder, "<html></html>");
+        ShowInBrowser(missingFolder, "<html></html>", opened.Opener());
         FAIL() << "no error raised";
     } catch (const AppError& e) {
         EXPECT_TRUE(e.Text().startsWith(
@@ -83,5 +78,3 @@ TEST(ShowInBrowser, OpensNothingWhenTheFileCannotBeWritten) {
 }
 
 }  // namespace
-
-#include "BrowserPreviewTest.moc"

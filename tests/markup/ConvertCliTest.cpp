@@ -8,7 +8,7 @@
 #include "app/TextCodec.h"
 #include "editor/MessageFile.h"
 #include "markup/PreviewDocument.h"
-#include "markup/U_Ib2Html.h"
+#include "markup/converter/U_Ib2Html.h"
 #include "tests/support/TestSupport.h"
 
 // quillora-convert as a script runs it: a separate process, bytes in and out.

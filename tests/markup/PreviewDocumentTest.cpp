@@ -5,7 +5,7 @@
 
 #include "app/AppError.h"
 #include "markup/PreviewDocument.h"
-#include "markup/U_Ib2Html.h"
+#include "markup/converter/U_Ib2Html.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     Guarded([&] { dmMain = std::make_unique<TDmMain>(); });
     if (dmMain) {
         // Made hidden; it shows itself once the event loop runs.
-        Guarded([&] { fmMain = std::make_unique<TFmMain>(); });
+        Guarded([&] { fmMain = std::make_unique<TFmMain>(*dmMain); });
     }
 
     int status = 0;

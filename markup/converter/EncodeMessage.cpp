@@ -1,7 +1,7 @@
 #include <array>
 
-#include "markup/Ib2HtmlStages.h"
-#include "markup/MarkupText.h"
+#include "markup/converter/Ib2HtmlStages.h"
+#include "markup/converter/MarkupText.h"
 
 namespace ib2html {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "markup/Ib2HtmlStages.h"
-#include "markup/U_Ib2Html.h"
+#include "markup/converter/Ib2HtmlStages.h"
+#include "markup/converter/U_Ib2Html.h"
 
 // Texts a user can paste that drive a naive converter into quadratic time:
 // openers repeated with nothing closing them, blocks nested deep, very long

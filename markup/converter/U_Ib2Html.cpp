@@ -1,7 +1,7 @@
-#include "markup/U_Ib2Html.h"
+#include "markup/converter/U_Ib2Html.h"
 
-#include "markup/FusedTags.h"
-#include "markup/Ib2HtmlStages.h"
+#include "markup/converter/FusedTags.h"
+#include "markup/converter/Ib2HtmlStages.h"
 
 namespace {
 

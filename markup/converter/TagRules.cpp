@@ -1,9 +1,9 @@
-#include "markup/TagRules.h"
+#include "markup/converter/TagRules.h"
 
 #include <initializer_list>
 
-#include "markup/Ib2HtmlStages.h"
-#include "markup/MarkupText.h"
+#include "markup/converter/Ib2HtmlStages.h"
+#include "markup/converter/MarkupText.h"
 
 namespace ib2html {
 

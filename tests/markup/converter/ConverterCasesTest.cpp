@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "markup/Ib2HtmlStages.h"
-#include "markup/U_Ib2Html.h"
-#include "tests/markup/CaseFile.h"
+#include "markup/converter/Ib2HtmlStages.h"
+#include "markup/converter/U_Ib2Html.h"
+#include "tests/markup/converter/CaseFile.h"
 
 namespace {
 
 constexpr const char* kImageServerBase = "http://img.test";
 
 std::vector<ConverterCase> Cases(const char* file) {
-    const std::string path = std::string(QUILLORA_SOURCE_DIR) + "/tests/markup/cases/" + file;
+    const std::string path =
+        std::string(QUILLORA_SOURCE_DIR) + "/tests/markup/converter/cases/" + file;
     try {
         return LoadCaseFile(path);
     } catch (const std::exception& e) {

@@ -1,11 +1,11 @@
-#include "markup/FusedTags.h"
+#include "markup/converter/FusedTags.h"
 
 #include <array>
 #include <vector>
 
-#include "markup/Ib2HtmlStages.h"
-#include "markup/MarkupText.h"
-#include "markup/TagRules.h"
+#include "markup/converter/Ib2HtmlStages.h"
+#include "markup/converter/MarkupText.h"
+#include "markup/converter/TagRules.h"
 
 namespace ib2html {
 

@@ -1,4 +1,4 @@
-#include "tests/markup/CaseFile.h"
+#include "tests/markup/converter/CaseFile.h"
 
 #include <fstream>
 #include <map>

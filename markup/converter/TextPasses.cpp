@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "markup/Ib2HtmlStages.h"
-#include "markup/MarkupText.h"
-#include "markup/TagRules.h"
+#include "markup/converter/Ib2HtmlStages.h"
+#include "markup/converter/MarkupText.h"
+#include "markup/converter/TagRules.h"
 
 namespace ib2html {
 

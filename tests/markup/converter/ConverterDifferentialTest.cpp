@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "markup/Ib2HtmlStages.h"
-#include "markup/U_Ib2Html.h"
-#include "tests/markup/CaseFile.h"
-#include "tests/markup/ReferenceConverter.h"
+#include "markup/converter/Ib2HtmlStages.h"
+#include "markup/converter/U_Ib2Html.h"
+#include "tests/markup/converter/CaseFile.h"
+#include "tests/markup/converter/ReferenceConverter.h"
 
 // Random texts built from markup fragments, converted by the converter and by
 // the independent reference; any difference is shrunk to a small input and

@@ -1,4 +1,4 @@
-#include "tests/markup/ReferenceConverter.h"
+#include "tests/markup/converter/ReferenceConverter.h"
 
 #include <cctype>
 #include <memory>

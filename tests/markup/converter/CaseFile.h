@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// Conversion cases kept in plain case files (tests/markup/cases/*.txt); the
+// Conversion cases kept in plain case files (tests/markup/converter/cases/*.txt); the
 // notation is described at the top of each file.
 struct ConverterCase {
     std::string file;

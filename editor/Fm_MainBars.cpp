@@ -1,0 +1,257 @@
+#include <optional>
+#include <vector>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/AppError.h"
+#include "app/Version.h"
+#include "editor/ColorButton.h"
+#include "editor/Dm_Main.h"
+#include "editor/Fm_Main.h"
+#include "editor/MenuBar.h"
+#include "ui_Fm_Main.h"
+
+// The main window's bars: menus and toolbars filled from the action list, the
+// widgets on the menu bar, the status bar, the tray icon and its menu, and
+// the items that show and hide toolbars and panels.
+
+namespace {
+
+// Which commands each menu shows, in order (nothing: a separator); the
+// toolbar of a menu shows the same items, so a command is the same object in
+// both places.
+using TMenuItems = std::vector<std::optional<TActionId>>;
+using I = TActionId;
+const std::nullopt_t kSeparator = std::nullopt;
+const TMenuItems kFilesItems = {I::FileNew, I::FileSave, I::FileOpen};
+const TMenuItems kEditItems = {I::EditUndo,  kSeparator,    I::EditCut, I::EditCopy,
+                               I::EditPaste, I::EditDelete, kSeparator, I::EditSelectAll};
+const TMenuItems kFormatItems = {I::FmtBold, I::FmtItalic, I::FmtUnderline, I::FmtStriked,
+                                 kSeparator, I::FmtSmall,  I::FmtLower,     I::FmtUpper,
+                                 kSeparator, I::FmtCode,   I::FmtQuote,     I::FmtPlain,
+                                 I::FmtHide, kSeparator,   I::FmtCenter};
+const TMenuItems kInsertItems = {I::InsLine, I::InsBreak, I::InsBullet, kSeparator,
+                                 I::InsLink, I::InsEMail, I::InsImage,  kSeparator};
+const TMenuItems kSpecialsItems = {I::SpecLinks, I::SpecSpam, I::SpecBrowser};
+const TMenuItems kLinksItems = {I::LnkDevelopers, I::LnkForum};
+// The status bar's hint label: the text is cut with an ellipsis at the end
+// rather than widening the window.
+class TElidedLabel : public QLabel {
+public:
+    explicit TElidedLabel(QWidget* parent) : QLabel(parent) {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        style()->drawItemText(
+            &painter, area, Qt::AlignVCenter | Qt::AlignLeft, palette(), isEnabled(),
+            fontMetrics().elidedText(text(), Qt::ElideRight, area.width()), foregroundRole());
+    }
+};
+
+void AddItems(const TDmMain& dm, QWidget* target, const TMenuItems& items) {
+    for (const std::optional<TActionId>& item : items) {
+        if (item) {
+            target->addAction(dm.Action(*item));
+        } else {
+            auto* separator = new QAction(target);
+            separator->setSeparator(true);
+            target->addAction(separator);
+        }
+    }
+}
+
+QToolButton* MenuBarButton(QAction* action, const QString& accessText) {
+    // The caption with its access key, so that Alt and the key press the button.
+    action->setIconText(accessText);
+    auto* button = new QToolButton;
+    button->setDefaultAction(action);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return button;
+}
+
+}  // namespace
+
+void TFmMain::BuildMenusAndToolbars() {
+    Ui::TFmMain& f = *ui_;
+    AddItems(dm_, f.mnu_File, kFilesItems);
+    AddItems(dm_, f.mnu_File, {kSeparator, I::Exit});
+    AddItems(dm_, f.tbar_Files, kFilesItems);
+    AddItems(dm_, f.mnu_Edit, kEditItems);
+    AddItems(dm_, f.tbar_Editor, kEditItems);
+    AddItems(dm_, f.mnu_Format, kFormatItems);
+    AddItems(dm_, f.tbar_Format, kFormatItems);
+    AddItems(dm_, f.mnu_Insert, kInsertItems);
+    AddItems(dm_, f.tbar_Insert, kInsertItems);
+    AddItems(dm_, f.mnu_Specials, kSpecialsItems);
+    AddItems(dm_, f.tbar_Specials, kSpecialsItems);
+    AddItems(dm_, f.mnu_Links, kLinksItems);
+    f.mnu_Help->addSeparator()->setVisible(false);
+    AddItems(dm_, f.mnu_Help, {I::About});
+    f.mnu_Tools->menuAction()->setVisible(false);
+
+    // The editor's context menu shows the items of the Edit menu.
+    pop_Editor = new QMenu(this);
+    pop_Editor->setObjectName(QStringLiteral("pop_Editor"));
+    pop_Editor->addActions(f.mnu_Edit->actions());
+    connect(f.memo_Main, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pop_Editor->popup(ui_->memo_Main->mapToGlobal(at)); });
+
+    for (QToolBar* bar :
+         {f.tbar_Files, f.tbar_Editor, f.tbar_Specials, f.tbar_Format, f.tbar_Insert}) {
+        bar->setIconSize(QSize(16, 16));
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+}
+
+// On the bar itself, between Options and Help: a gap, the colour button,
+// "Smiles Panel", "List" and the "Table" split button; Help at the right edge.
+void TFmMain::BuildMenuBarItems() {
+    Ui::TFmMain& f = *ui_;
+    QAction* help = f.mnu_Help->menuAction();
+
+    auto* gap = new QWidget;
+    gap->setFixedSize(10, 1);
+    f.tbar_Menu->InsertWidgetSlot(help, gap, QStringLiteral("sep_Menu_1"));
+
+    btn_Color = new TColorButton;
+    btn_Color->setObjectName(QStringLiteral("btn_Color"));
+    btn_Color->SetColorChooser([this](const QColor& initial, QWidget* owner) {
+        return dm_.CommandUi().AskColor(owner, initial);
+    });
+    f.tbar_Menu->InsertWidgetSlot(help, btn_Color, QStringLiteral("mnu_Color"));
+    connect(btn_Color, &TColorButton::FaceClicked, this,
+            GuardedSlot([this](auto&&...) { EOnClick(btn_Color); }));
+    connect(btn_Color, &TColorButton::ColorChanged, this,
+            GuardedSlot([this](auto&&...) { EOnClick(btn_Color); }));
+    connect(btn_Color, &TColorButton::DefaultSelected, this,
+            GuardedSlot([this](auto&&...) { EOnColorDefault(); }));
+
+    QToolButton* smiles = MenuBarButton(f.vis_Smiles, QStringLiteral("S&miles Panel"));
+    f.tbar_Menu->InsertWidgetSlot(help, smiles, QStringLiteral("slot_Smiles"));
+    f.tbar_Menu->SetCompactible(smiles);
+    connect(f.vis_Smiles, &QAction::triggered, this,
+            GuardedSlot([this](auto&&...) { EOnVisible(ui_->vis_Smiles); }));
+
+    QToolButton* list = MenuBarButton(f.mnu_List, QStringLiteral("&List"));
+    f.tbar_Menu->InsertWidgetSlot(help, list, QStringLiteral("slot_List"));
+    f.tbar_Menu->SetCompactible(list);
+    connect(f.mnu_List, &QAction::triggered, this,
+            GuardedSlot([this](auto&&...) { EOnClick(ui_->mnu_List); }));
+
+    f.mnu_Table->setIconText(QStringLiteral("&Table"));
+    tableButton_ = new TSplitButton;
+    tableButton_->setObjectName(QStringLiteral("btn_Table"));
+    tableButton_->setDefaultAction(f.mnu_Table);
+    tableButton_->setAutoRaise(true);
+    tableButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    f.tbar_Menu->InsertWidgetSlot(help, tableButton_, QStringLiteral("slot_Table"));
+    f.tbar_Menu->SetCompactible(tableButton_);
+    connect(f.mnu_Table, &QAction::triggered, this,
+            GuardedSlot([this](auto&&...) { EOnClick(ui_->mnu_Table); }));
+    connect(tableButton_, &TSplitButton::DropDownRequested, this,
+            GuardedSlot([this](auto&&...) { EOnPopup(ui_->mnu_Table); }));
+
+    f.tbar_Menu->InsertRightAlignment(help, QStringLiteral("sep_Menu_2"));
+
+    connect(f.mnu_View_Languages, &QMenu::aboutToShow, this,
+            GuardedSlot([this](auto&&...) { EOnPopup(ui_->mnu_View_Languages); }));
+    connect(f.mnu_Opt_Defaults, &QAction::triggered, this,
+            GuardedSlot([this](auto&&...) { EOnClick(ui_->mnu_Opt_Defaults); }));
+}
+
+void TFmMain::BuildStatusBar() {
+    lbl_AutoHint = new TElidedLabel(ui_->StatusBar);
+    lbl_AutoHint->setObjectName(QStringLiteral("lbl_AutoHint"));
+    ui_->StatusBar->addWidget(lbl_AutoHint, 1);
+    // Where the auto-save reports that it cannot write, for as long as it cannot.
+    autoSaveState_ = new QLabel(ui_->StatusBar);
+    autoSaveState_->setObjectName(QStringLiteral("lbl_AutoSaveState"));
+    ui_->StatusBar->addPermanentWidget(autoSaveState_);
+    connect(ui_->mnu_Opt_AutoSave, &QAction::toggled, this, [this] { ShowAutoSaveState(); });
+}
+
+void TFmMain::BuildTray() {
+    Ui::TFmMain& f = *ui_;
+    pop_Tray = new QMenu(this);
+    pop_Tray->setObjectName(QStringLiteral("pop_Tray"));
+    QFont bold = f.mnu_Tray_Show->font();
+    bold.setBold(true);
+    f.mnu_Tray_Show->setFont(bold);
+    pop_Tray->addAction(f.mnu_Tray_Show);
+    pop_Tray->addSeparator();
+    // grp_Help: the items of the Help menu.
+    pop_Tray->addActions(f.mnu_Help->actions());
+    pop_Tray->addSeparator();
+    f.mnu_Tray_Exit->setToolTip(QStringLiteral("Exit"));
+    f.mnu_Tray_Exit->setStatusTip(QStringLiteral("Quits the application"));
+    pop_Tray->addAction(f.mnu_Tray_Exit);
+
+    TrayIcon_ = new QSystemTrayIcon(windowIcon(), this);
+    TrayIcon_->setObjectName(QStringLiteral("TrayIcon"));
+    TrayIcon_->setToolTip(QStringLiteral(QUILLORA_PRODUCT_NAME));
+    TrayIcon_->setContextMenu(pop_Tray);
+    connect(TrayIcon_, &QSystemTrayIcon::activated, this,
+            GuardedSlot([this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger) {
+                    EOnClick(TrayIcon_);
+                }
+            }));
+    connect(f.mnu_Tray_Show, &QAction::triggered, this,
+            GuardedSlot([this](auto&&...) { EOnClick(ui_->mnu_Tray_Show); }));
+    connect(f.mnu_Tray_Exit, &QAction::triggered, this,
+            GuardedSlot([this](auto&&...) { EOnClick(ui_->mnu_Tray_Exit); }));
+}
+
+void TFmMain::ArrangePanels() {
+    Ui::TFmMain& f = *ui_;
+    f.pnl_Back->setWindowFlags(Qt::Widget);
+    f.pnl_Back->resizeDocks({f.pnl_Preview}, {212}, Qt::Vertical);
+    resizeDocks({f.pnl_Table, f.pnl_Smiles}, {196, 178}, Qt::Horizontal);
+    f.pnl_Table->hide();
+    f.pnl_Smiles->hide();
+}
+
+void TFmMain::ConnectVisibilityItems() {
+    Ui::TFmMain& f = *ui_;
+    const std::pair<QAction*, QWidget*> pairs[] = {
+        {f.vis_Preview, f.pnl_Preview}, {f.vis_Files, f.tbar_Files},
+        {f.vis_Editor, f.tbar_Editor},  {f.vis_Formats, f.tbar_Format},
+        {f.vis_Insert, f.tbar_Insert},  {f.vis_Specials, f.tbar_Specials},
+        {f.vis_StatusBar, f.StatusBar},
+    };
+    for (const auto& [item, control] : pairs) {
+        item->setChecked(!control->isHidden());
+        connect(item, &QAction::triggered, control, &QWidget::setVisible);
+    }
+    for (QToolBar* bar :
+         {f.tbar_Files, f.tbar_Editor, f.tbar_Format, f.tbar_Insert, f.tbar_Specials}) {
+        QAction* item = nullptr;
+        for (const auto& [i, control] : pairs) {
+            if (control == bar) {
+                item = i;
+            }
+        }
+        connect(bar, &QToolBar::visibilityChanged, item, &QAction::setChecked);
+    }
+    connect(f.pnl_Preview, &QDockWidget::visibilityChanged, this,
+            [this] { ui_->vis_Preview->setChecked(!ui_->pnl_Preview->isHidden()); });
+    connect(f.vis_StatusBar, &QAction::triggered, this,
+            GuardedSlot([this](auto&&...) { EOnClick(ui_->vis_StatusBar); }));
+    connect(f.pnl_Smiles, &QDockWidget::visibilityChanged, this,
+            GuardedSlot([this](auto&&...) { EOnVisible(ui_->pnl_Smiles); }));
+    connect(f.pnl_Table, &QDockWidget::visibilityChanged, this,
+            GuardedSlot([this](auto&&...) { EOnVisible(ui_->pnl_Table); }));
+}
