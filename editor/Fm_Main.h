@@ -15,6 +15,7 @@ class QSystemTrayIcon;
 class TColorButton;
 class TDmMain;
 class TFrmHtml;
+class TFrmTables;
 class TSplitButton;
 
 namespace Ui {
@@ -96,6 +97,8 @@ private:
     void ColorCommand();
     void ShowPanelFrame(QWidget* panel);
     void HidePanelFrame(QWidget* panel);
+    // The table/list builder while pnl_Table is shown, else null.
+    TFrmTables* TablesBuilder() const;
     void MinimizeToTray();
     void ShowFromTray();
 
