@@ -286,6 +286,15 @@ void TFmMain::MinimizeToTray() {
     TrayIcon_->show();
 }
 
+void TFmMain::RestoreMinimised() {
+    // Before its first showing the window is hidden too, but not in the tray:
+    // it shows itself when the loop runs.
+    const bool inTray = isHidden() && TrayIcon_->isVisible();
+    if (isMinimized() || inTray) {
+        ShowFromTray();
+    }
+}
+
 void TFmMain::ShowFromTray() {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();

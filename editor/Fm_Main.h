@@ -57,6 +57,11 @@ public:
     // Auto-save and preview refresh, run on every change of the message.
     void EOnChange();
 
+    // Another copy of the program was started: the window comes back when it
+    // is minimised or hidden in the tray; an open window, even a covered one,
+    // is left where it is.
+    void RestoreMinimised();
+
     // Where a panel's frame hands back its text (its InsertText signal): in
     // place of the selection, as one change of the message.
     void InsertPanelText(const QString& text);
