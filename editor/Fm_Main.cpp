@@ -17,6 +17,9 @@
 #include "editor/MessageBuffer.h"
 #include "editor/MessageFile.h"
 #include "markup/Frm_Html.h"
+#include "smiles/Frm_Smiles.h"
+#include "tables/Fm_TblSelect.h"
+#include "tables/Frm_Tables.h"
 #include "ui_Fm_Main.h"
 
 namespace {
@@ -144,9 +147,10 @@ void TFmMain::EOnClick(QObject* sender) {
     } else if (sender == btn_Color) {
         ColorCommand();
     } else if (sender == f.mnu_List || sender == f.mnu_Table) {
+        // A panel already shown keeps its frame and only changes mode.
         f.pnl_Table->show();
-        // The table/list builder frame's SetListMode(sender == mnu_List) goes
-        // here once the frame exists.
+        ShowPanelFrame(f.pnl_Table);
+        TablesBuilder()->SetListMode(sender == f.mnu_List);
     } else if (auto* item = qobject_cast<QAction*>(sender);
                item != nullptr && f.mnu_View_Languages->actions().contains(item)) {
         ChooseLanguage(item);
@@ -194,16 +198,41 @@ void TFmMain::EOnVisible(QObject* sender) {
 // A panel's frame is made here when its dock is shown, placed in the dock, and
 // its InsertText signal connected to InsertPanelText: panels hand their text
 // back and never reach into the message buffer themselves. A frame takes the
-// interface language by registering its ApplyTexts with
-// dm_.Translator().Register(frame, its section, ...).
+// interface language through a lookup of its section that always reads the
+// current language, and follows each switch in its EOnLanguageChanged.
 void TFmMain::ShowPanelFrame(QWidget* panel) {
     if (panel == ui_->pnl_Smiles && FSmiles == nullptr) {
-        // The smiles frame is made here, owned by the window and placed in
-        // pnl_Smiles, once it exists.
+        // A collection whose table cannot be read leaves no frame: the panel
+        // stays empty and its next showing tries again.
+        auto* frame = new TFrmSmiles(
+            dm_.str_Collections(),
+            [this](const QString& code, const QString& markup) { dm_.SetSmile(code, markup); },
+            [this] { return LanguageName(); }, ui_->pnl_Smiles);
+        ui_->pnl_Smiles->setWidget(frame);
+        frame->ApplyTexts(dm_.Translator().Lookup(TFrmSmiles::kTextSection));
+        connect(&dm_.Translator(), &TTranslator::LanguageChanged, frame,
+                &TFrmSmiles::EOnLanguageChanged);
+        connect(frame, &TFrmSmiles::InsertText, this,
+                GuardedSlot([this](const QString& text) { InsertPanelText(text); }));
+        FSmiles = frame;
+        frame->FrameResize();
     } else if (panel == ui_->pnl_Table && FTables == nullptr) {
-        // The table/list builder frame is made here, owned by the window and
-        // placed in pnl_Table, once it exists.
+        auto* frame = new TFrmTables(ui_->pnl_Table, dm_.Translator().Lookup(TFrmTables::kSection));
+        connect(&dm_.Translator(), &TTranslator::LanguageChanged, frame,
+                &TFrmTables::EOnLanguageChanged);
+        ui_->pnl_Table->setWidget(frame);
+        connect(frame, &TFrmTables::InsertText, this,
+                GuardedSlot([this](const QString& text) { InsertPanelText(text); }));
+        FTables = frame;
     }
+}
+
+QString TFmMain::LanguageName() const {
+    return dm_.LanguageName();
+}
+
+TFrmTables* TFmMain::TablesBuilder() const {
+    return qobject_cast<TFrmTables*>(FTables.data());
 }
 
 void TFmMain::InsertPanelText(const QString& text) {
@@ -218,7 +247,11 @@ void TFmMain::HidePanelFrame(QWidget* panel) {
 
 void TFmMain::EOnPopup(QObject* sender) {
     if (sender == ui_->mnu_Table) {
-        // The table-size picker opens here, beneath the Table button.
+        // A new picker each time; it hands its result back by triggering
+        // mnu_Table and filling the builder that brings up. The split button
+        // never opens its own (empty) menu.
+        auto* picker = new TFmTblSelect([this] { return TablesBuilder(); }, this);
+        picker->ShowForItem(ui_->tbar_Menu, ui_->mnu_Table);
     } else if (sender == ui_->mnu_View_Languages) {
         RebuildLanguagesMenu();
     }
@@ -261,6 +294,15 @@ void TFmMain::MinimizeToTray() {
     }
     hide();
     TrayIcon_->show();
+}
+
+void TFmMain::RestoreMinimised() {
+    // Before its first showing the window is hidden too, but not in the tray:
+    // it shows itself when the loop runs.
+    const bool inTray = isHidden() && TrayIcon_->isVisible();
+    if (isMinimized() || inTray) {
+        ShowFromTray();
+    }
 }
 
 void TFmMain::ShowFromTray() {

@@ -6,16 +6,29 @@
 #include "app/FileIo.h"
 #include "app/Fm_About.h"
 #include "app/LngFile.h"
+#include "app/Translator.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
 #include "protect/Dlg_Links.h"
 #include "protect/Dlg_eMail.h"
+#include "smiles/Frm_Smiles.h"
+#include "tables/Frm_Tables.h"
 
 QList<TTextUnit> TranslationUnits() {
     return {
-        {QStringLiteral("FmMain"), TFmMain::Texts()}, {QStringLiteral("DmMain"), TDmMain::Texts()},
-        {TDlgLinks::kSection, TDlgLinks::Texts()},    {TDlgEMail::kSection, TDlgEMail::Texts()},
+        {QStringLiteral("FmMain"), TFmMain::Texts()},
+        {QStringLiteral("DmMain"), TDmMain::Texts()},
+        {TDlgLinks::kSection, TDlgLinks::Texts()},
+        {TDlgEMail::kSection, TDlgEMail::Texts()},
         {TFmAbout::kSection, TFmAbout::Texts()},
+        // The frames give their texts as they take them.
+        RecordTexts(TFrmSmiles::kTextSection,
+                    [](const TTextLookup& lookup) {
+                        TFrmSmiles frame({}, {}, [] { return TTranslator::kBuiltInName; });
+                        frame.ApplyTexts(lookup);
+                    }),
+        RecordTexts(TFrmTables::kSection,
+                    [](const TTextLookup& lookup) { TFrmTables(nullptr).ApplyTexts(lookup); }),
     };
 }
 

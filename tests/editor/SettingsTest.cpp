@@ -1,5 +1,6 @@
 #include <QDockWidget>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QToolBar>
@@ -199,7 +200,7 @@ TEST_F(Settings, ReadableLayoutKeysServeWhenQtRejectsItsOwnPlacement) {
                   "[LastLayout @ tbar_Specials]\nVisible=false\nDock=Top\nRow=1\nPosition=0\n"
                   "[LastLayout @ pnl_Smiles]\nVisible=true\nDock=Right\n"
                   "[LastLayout @ pnl_Table]\nVisible=true\nDock=Floating\nFloatLeft=100\n"
-                  "FloatTop=120\nFloatWidth=220\nFloatHeight=260\n");
+                  "FloatTop=120\nFloatWidth=400\nFloatHeight=260\n");
     Start();
 
     EXPECT_EQ(fm_->toolBarArea(Bar("tbar_Files")), Qt::BottomToolBarArea);
@@ -209,7 +210,7 @@ TEST_F(Settings, ReadableLayoutKeysServeWhenQtRejectsItsOwnPlacement) {
     EXPECT_TRUE(Panel("pnl_Smiles")->isVisible());
     EXPECT_EQ(Panel("pnl_Smiles")->width(), 230);
     EXPECT_TRUE(Panel("pnl_Table")->isFloating());
-    EXPECT_EQ(Panel("pnl_Table")->geometry(), QRect(100, 120, 220, 260));
+    EXPECT_EQ(Panel("pnl_Table")->geometry(), QRect(100, 120, 400, 260));
     EXPECT_TRUE(recorder_.Errors().isEmpty()) << recorder_.Errors().join(u'\n').toStdString();
 }
 
@@ -254,7 +255,12 @@ TEST_F(Settings, LanguagesMenuShowsEachLanguageOnceAndItsNewestFile) {
 }
 
 TEST_F(Settings, ALanguageReachesWindowsMadeLaterAndABrokenFileIsReported) {
+    Panel("pnl_Table")->show();
     LanguageItems().at(2)->trigger();  // Russian
+    // A frame that exists follows the switch; one made later starts in it.
+    EXPECT_EQ(Find<QLabel>("lbl_Tbl_Rows")->text(), QStringLiteral("Строки"));
+    Panel("pnl_Smiles")->show();
+    EXPECT_EQ(Find<QLabel>("lbl_Collection")->text(), QStringLiteral("Коллекция"));
     {
         TDlgLinks dialog(dm_->PropStorMan(), fm_.get(),
                          dm_->Translator().Lookup(TDlgLinks::kSection));
@@ -294,13 +300,13 @@ TEST_F(Settings, AFloatingPanelComesBackFloatingAfterTheWindowWasClosed) {
     QDockWidget* table = Panel("pnl_Table");
     table->show();
     table->setFloating(true);
-    table->setGeometry(120, 90, 230, 280);
+    table->setGeometry(120, 90, 420, 280);
     QCoreApplication::processEvents();
     fm_->close();
     Restart();
     EXPECT_TRUE(Panel("pnl_Table")->isVisible());
     EXPECT_TRUE(Panel("pnl_Table")->isFloating());
-    EXPECT_EQ(Panel("pnl_Table")->geometry(), QRect(120, 90, 230, 280));
+    EXPECT_EQ(Panel("pnl_Table")->geometry(), QRect(120, 90, 420, 280));
 }
 
 // Load Defaults completes and leaves the store on the settings file even
