@@ -10,8 +10,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QToolBar>
 
 #include "app/AppError.h"
@@ -84,12 +82,6 @@ QList<QRect> AvailableScreenAreas() {
     return areas;
 }
 
-// The look of the forum's pages, which the preview keeps whatever the theme.
-QPalette ForumPagePalette() {
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    return fusion->standardPalette();
-}
-
 }  // namespace
 
 void TFmMain::SetUpSettings() {
@@ -99,7 +91,6 @@ void TFmMain::SetUpSettings() {
         f.pnl_Back,
         {f.tbar_Files, f.tbar_Editor, f.tbar_Specials, f.tbar_Format, f.tbar_Insert},
         {f.pnl_Preview, f.pnl_Table, f.pnl_Smiles}});
-    FrmPreview_->setPalette(ForumPagePalette());
     dm_.Translator().Register(this, kPropertySet,
                               [this](const TTextLookup& lookup) { ApplyTexts(lookup); });
 }

@@ -3,11 +3,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QTextBrowser>
 #include <QToolBar>
 
 #include "app/IniFile.h"
 #include "app/LanguageNames.h"
 #include "app/Themes.h"
+#include "markup/Frm_Html.h"
 #include "protect/Dlg_Links.h"
 #include "tests/editor/MainWindowFixture.h"
 
@@ -102,6 +104,7 @@ TEST_F(Settings, PlacementOptionsThemeLanguageAndLayoutLastIntoTheNextRun) {
     EXPECT_TRUE(Bar("tbar_Editor")->isHidden());
     EXPECT_FALSE(Item("vis_Editor")->isChecked());
     EXPECT_TRUE(Panel("pnl_Smiles")->isVisible());
+    EXPECT_NE(fm_->SmilesFrame(), nullptr);  // a panel that comes back makes its frame
     EXPECT_EQ(fm_->toolBarArea(Bar("tbar_Insert")), Qt::TopToolBarArea);
     EXPECT_TRUE(recorder_.Errors().isEmpty()) << recorder_.Errors().join(u'\n').toStdString();
 }
@@ -227,6 +230,12 @@ TEST_F(Settings, ThemesMenuListsDefaultThenTheOthersByNameAndTicksTheCurrent) {
     EXPECT_EQ(ticked, QStringList{QStringLiteral("Aluminum")});
     ThemeItem(QStringLiteral("Zezio"))->trigger();
     EXPECT_EQ(CurrentThemeName(), QStringLiteral("Zezio"));
+    // The editor follows the theme; the preview keeps the look of the forum's
+    // page, whose style sheet paints it white below the text too.
+    EXPECT_EQ(Memo()->palette().color(QPalette::Base), QColor(QStringLiteral("#0b0c0d")));
+    QWidget* page = fm_->FrmPreview()->findChild<QTextBrowser*>()->viewport();
+    const QImage shown = page->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(4, shown.height() - 4)), QColor(Qt::white));
     EXPECT_FALSE(ThemeItem(QStringLiteral("Aluminum"))->isChecked());
     EXPECT_TRUE(ThemeItem(QStringLiteral("Zezio"))->isChecked());
 }
