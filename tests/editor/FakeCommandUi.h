@@ -22,6 +22,8 @@ public:
     std::optional<QString> eMailAnswer;
 
     QStringList promptCaptions;
+    QStringList promptLabels;
+    QStringList promptInitialTexts;
     QList<QUrl> openedUrls;
     int fileDialogs = 0;
     QStringList dialogs;  // the dialogs and boxes shown, in order
@@ -34,8 +36,11 @@ public:
         ++fileDialogs;
         return saveAnswer;
     }
-    std::optional<QString> AskText(QWidget*, const QString& caption) override {
+    std::optional<QString> AskText(QWidget*, const QString& caption, const QString& label,
+                                   const QString& initial) override {
         promptCaptions.append(caption);
+        promptLabels.append(label);
+        promptInitialTexts.append(initial);
         return textAnswer;
     }
     std::optional<QColor> AskColor(QWidget*, const QColor&) override { return colorAnswer; }

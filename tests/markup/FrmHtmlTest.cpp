@@ -140,6 +140,15 @@ TEST_F(FrmHtmlTest, TheViewerShowsButDoesNotNavigateOrSelect) {
     QApplication::sendEvent(viewport, &drag);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
     EXPECT_FALSE(viewer->textCursor().hasSelection());
+
+    // Nor from the keyboard.
+    viewer->setFocus();
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::SelectAll)) {
+        QTest::keySequence(viewer, keys);
+        EXPECT_FALSE(viewer->textCursor().hasSelection()) << keys.toString().toStdString();
+    }
+    QTest::keyClick(viewer, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_FALSE(viewer->textCursor().hasSelection());
 }
 
 TEST_F(FrmHtmlTest, AFrameGivenAParentWithoutLayoutFillsIt) {
