@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 
@@ -73,6 +74,9 @@ std::unique_ptr<QInputDialog> MakeTextPrompt(QWidget* parent, const QString& cap
     const QFontMetrics title(QApplication::font());
     const int width =
         std::max(kPromptMinWidth, title.horizontalAdvance(caption) * 5 / 4 + kTitleBarChrome);
-    dialog->setFixedSize(width, dialog->sizeHint().height());
+    // The dialog's own layout would set the limits anew when it is shown.
+    const int height = dialog->sizeHint().height();
+    dialog->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    dialog->setFixedSize(width, height);
     return dialog;
 }
