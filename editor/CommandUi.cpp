@@ -61,7 +61,7 @@ public:
         return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
     }
 
-    void OpenUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
+    bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 
     std::optional<QString> AskLinks(const TPropStorMan& store, QWidget* parent) override {
         return ExecuteDlgLinks(store, parent);

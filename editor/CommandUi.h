@@ -28,8 +28,9 @@ public:
                                            const QString& label, const QString& initial) = 0;
     // The system colour dialog; none when cancelled.
     virtual std::optional<QColor> AskColor(QWidget* parent, const QColor& initial) = 0;
-    // Hands an address or a file to the desktop's handler.
-    virtual void OpenUrl(const QUrl& url) = 0;
+    // Hands an address or a file to the desktop's handler; false when none
+    // could be started.
+    virtual bool OpenUrl(const QUrl& url) = 0;
 
     // The multiple-links and the e-mail protection dialogs, each made for one
     // use; the text to insert when closed with OK, none otherwise.

@@ -181,7 +181,9 @@ void TDmMain::RunAction(QAction* action) {
             SaveMessageFile(action);
             break;
         case TActionKind::BrowseUrl:
-            CommandUi().OpenUrl(QUrl(addresses_.ForumServer + row->urlPath));
+            if (const QUrl url(addresses_.ForumServer + row->urlPath); !CommandUi().OpenUrl(url)) {
+                throw AppError(NoBrowserText(url));
+            }
             break;
         default:
             break;
@@ -256,7 +258,7 @@ void TDmMain::SpecialsCommand(const TActionRow& row) {
             break;
         case TActionId::SpecBrowser:
             ShowInBrowser(ProgramFolder(), BuildPreview(),
-                          [this](const QUrl& url) { CommandUi().OpenUrl(url); });
+                          [this](const QUrl& url) { return CommandUi().OpenUrl(url); });
             break;
         default:
             break;

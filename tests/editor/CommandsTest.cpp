@@ -254,6 +254,18 @@ TEST_F(Commands, SaveAsWritesUtf16WithItsMark) {
     EXPECT_TRUE(recorder_.Errors().first().startsWith(QStringLiteral("Cannot create file")));
 }
 
+TEST_F(Commands, WithoutABrowserTheBrowseAndPreviewCommandsSaySo) {
+    ui_->browserStarts = false;
+    Run("act_Lnk_Forum");
+    Run("act_Spec_Browser");
+    EXPECT_EQ(recorder_.Errors(),
+              (QStringList{
+                  QStringLiteral("No web browser could be started for "
+                                 "\"http://forum.korvane.example/topic.cgi?forum=5&topic=10992\"."),
+                  QStringLiteral("No web browser could be started for \"%1\".")
+                      .arg(folder_.File(QStringLiteral("Preview.html")))}));
+}
+
 TEST_F(Commands, BrowseActionsOpenTheForumTopics) {
     Run("act_Lnk_Forum");
     Run("act_Lnk_Developers");

@@ -25,6 +25,7 @@ public:
     QStringList promptLabels;
     QStringList promptInitialTexts;
     QList<QUrl> openedUrls;
+    bool browserStarts = true;  // what the desktop answers when asked to open an address
     int fileDialogs = 0;
     QStringList dialogs;  // the dialogs and boxes shown, in order
 
@@ -44,7 +45,10 @@ public:
         return textAnswer;
     }
     std::optional<QColor> AskColor(QWidget*, const QColor&) override { return colorAnswer; }
-    void OpenUrl(const QUrl& url) override { openedUrls.append(url); }
+    bool OpenUrl(const QUrl& url) override {
+        openedUrls.append(url);
+        return browserStarts;
+    }
     std::optional<QString> AskLinks(const TPropStorMan&, QWidget*) override {
         dialogs.append(QStringLiteral("DlgLinks"));
         return linksAnswer;
