@@ -17,6 +17,7 @@
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
 #include "editor/MenuBar.h"
+#include "editor/PanelPlacement.h"
 #include "ui_Fm_Main.h"
 
 // The main window's bars: menus and toolbars filled from the action list, the
@@ -223,6 +224,10 @@ void TFmMain::ArrangePanels() {
     resizeDocks({f.pnl_Table, f.pnl_Smiles}, {196, 178}, Qt::Horizontal);
     f.pnl_Table->hide();
     f.pnl_Smiles->hide();
+    auto* placer = new TFloatingPanelPlacer(this);
+    for (QDockWidget* panel : {f.pnl_Preview, f.pnl_Table, f.pnl_Smiles}) {
+        placer->Watch(panel);
+    }
 }
 
 void TFmMain::ConnectVisibilityItems() {

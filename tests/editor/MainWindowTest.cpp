@@ -53,6 +53,16 @@ void HoverMenuItem(QMenu* menu, QAction* item) {
 TEST_F(MainWindow, LaysOutMenuToolbarsPanelsAndStatusBar) {
     EXPECT_EQ(fm_->windowTitle(), QStringLiteral("Korvane Quillora"));
     EXPECT_EQ(fm_->size(), QSize(650, 500));
+    EXPECT_EQ(fm_->font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(fm_->font().pixelSize(), 11);
+    EXPECT_EQ(Find<QMenuBar>("tbar_Menu")->font(), fm_->font());
+    EXPECT_EQ(Memo()->font().family(), QStringLiteral("Verdana"));
+    EXPECT_EQ(Memo()->font().pixelSize(), 13);
+    // A Format command the catalogue gives no tag is shown disabled.
+    QWidget* striked =
+        Find<QToolBar>("tbar_Format")->widgetForAction(dm_->Action(TActionId::FmtStriked));
+    ASSERT_NE(striked, nullptr);
+    EXPECT_FALSE(striked->isEnabled());
     EXPECT_EQ(fm_->menuBar(), Find<QMenuBar>("tbar_Menu"));
     for (const char* name : {"tbar_Files", "tbar_Editor", "tbar_Specials"}) {
         EXPECT_EQ(fm_->toolBarArea(Find<QToolBar>(name)), Qt::TopToolBarArea) << name;
