@@ -3,7 +3,8 @@
 #include <QMessageBox>
 
 #include "app/AppError.h"
-#include "app/Fonts.h"
+#include "app/FontSubstitutes.h"
+#include "app/ProgramArguments.h"
 #include "app/Version.h"
 
 namespace {
@@ -15,6 +16,7 @@ int programNameCount = 1;
 char* programNameOnly[] = {nullptr, nullptr};
 
 int& ProgramNameOnly(int argc, char** argv) {
+    SetProgramArguments(argc, argv);
     static char fallback[] = "quillora";
     programNameOnly[0] = argc > 0 && argv[0] != nullptr ? argv[0] : fallback;
     programNameCount = 1;

@@ -10,6 +10,7 @@
 
 #include "app/DialogSupport.h"
 #include "app/Fonts.h"
+#include "app/ProgramArguments.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ TEST(Application, QtsOwnCommandLineOptionsChangeNothing) {
         EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
         EXPECT_TRUE(qApp->styleSheet().isEmpty());
         EXPECT_EQ(QCoreApplication::arguments().size(), 1);
+        // The whole command line is still known, for the guard to hand on.
+        EXPECT_TRUE(ProgramArguments().contains(QStringLiteral("-reverse")));
         return;
     }
     QProcess child;
