@@ -1,6 +1,7 @@
 #include "markup/Frm_Html.h"
 
 #include <exception>
+#include <utility>
 
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
@@ -247,6 +248,22 @@ void TFrmHtml::EOnLinkClick(const QUrl& link) {
     }
 }
 
+void TFrmHtml::EOnMouseButton(const QEvent* event) {
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) {
+        return;
+    }
+    const QString image = html_Viewer->ImageAt(mouse->position().toPoint());
+    if (event->type() == QEvent::MouseButtonPress) {
+        pressedImage_ = image;
+        return;
+    }
+    const QString pressed = std::exchange(pressedImage_, QString());
+    if (!image.isEmpty() && image == pressed) {
+        emit ImageClicked(image);
+    }
+}
+
 void TFrmHtml::EOnHint(const QPoint& viewportPos) {
     if (titleHint_.MouseMoved(html_Viewer->TitleAt(viewportPos)) == TTitleHint::Step::StartTimer) {
         tmr_Hint->start();
@@ -300,6 +317,10 @@ bool TFrmHtml::eventFilter(QObject* watched, QEvent* event) {
         // Seen before the view itself reports the link under the pointer.
         lastPointer_ = static_cast<QMouseEvent*>(event)->position().toPoint();
         EOnHint(lastPointer_);
+    } else if (watched == html_Viewer->viewport() &&
+               (event->type() == QEvent::MouseButtonPress ||
+                event->type() == QEvent::MouseButtonRelease)) {
+        EOnMouseButton(event);
     } else if (watched == parentWidget() && event->type() == QEvent::Resize &&
                parentWidget()->layout() == nullptr) {
         setGeometry(parentWidget()->rect());

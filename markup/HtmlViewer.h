@@ -28,6 +28,9 @@ public:
     // The title text of the element at a point of the viewport; empty where
     // there is none.
     QString TitleAt(const QPoint& viewportPos) const;
+    // The source of the image at a point of the viewport, as the document
+    // writes it; empty where there is none.
+    QString ImageAt(const QPoint& viewportPos) const;
 
     QVariant loadResource(int type, const QUrl& name) override;
 
@@ -37,6 +40,7 @@ protected:
 
 private:
     static bool SelectsText(const QKeyEvent* event);
+    QPointF DocumentPoint(const QPoint& viewportPos) const;
 
     ResourceHandler resourceHandler_;
 };
