@@ -1,12 +1,14 @@
 #include "editor/CommandUi.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "app/DialogSupport.h"
 #include "app/Fm_About.h"
 #include "app/Translator.h"
 #include "protect/Dlg_Links.h"
@@ -21,7 +23,7 @@ public:
     explicit TDesktopCommandUi(const TTranslator& translator) : translator_(translator) {}
 
     std::optional<QString> AskOpenFileName(QWidget* parent) override {
-        QFileDialog dialog(parent, QStringLiteral("Open"));
+        QFileDialog dialog(parent, OpenTitle());
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilter(
@@ -34,7 +36,7 @@ public:
     }
 
     std::optional<QString> AskSaveFileName(QWidget* parent) override {
-        QFileDialog dialog(parent, QStringLiteral("Save As"));
+        QFileDialog dialog(parent, SaveAsTitle());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilter(
@@ -52,15 +54,14 @@ public:
         return std::nullopt;
     }
 
-    std::optional<QString> AskText(QWidget* parent, const QString& caption) override {
-        QInputDialog dialog(parent);
-        dialog.setWindowTitle(caption);
-        dialog.setLabelText(QString());
-        dialog.setTextValue(QString());
-        if (dialog.exec() != QDialog::Accepted) {
+    std::optional<QString> AskText(QWidget* parent, const QString& caption, const QString& label,
+                                   const QString& initial) override {
+        const std::unique_ptr<QInputDialog> dialog =
+            MakeTextPrompt(parent, caption, label, initial);
+        if (dialog->exec() != QDialog::Accepted) {
             return std::nullopt;
         }
-        return dialog.textValue();
+        return dialog->textValue();
     }
 
     std::optional<QColor> AskColor(QWidget* parent, const QColor& initial) override {
@@ -68,7 +69,7 @@ public:
         return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
     }
 
-    void OpenUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
+    bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 
     std::optional<QString> AskLinks(const TPropStorMan& store, QWidget* parent) override {
         return ExecuteDlgLinks(store, parent, translator_.Lookup(TDlgLinks::kSection));
@@ -83,12 +84,17 @@ public:
     }
 
 private:
-    static bool ConfirmCreate(QWidget* parent, const QString& path) {
+    bool ConfirmCreate(QWidget* parent, const QString& path) const {
         const QString text =
-            QStringLiteral("%1\nThis file does not exist.\nDo you want to create it?")
+            translator_.Text(kDmMainSection, kConfirmCreateNumber, kConfirmCreateText)
                 .arg(QFileInfo(path).fileName());
-        return QMessageBox::question(parent, QStringLiteral("Save As"), text) == QMessageBox::Yes;
+        return QMessageBox::question(parent, SaveAsTitle(), text) == QMessageBox::Yes;
     }
+
+    // The titles the file dialogs carry on their own, in Qt's words for the
+    // interface language.
+    static QString OpenTitle() { return QCoreApplication::translate("QFileDialog", "Open"); }
+    static QString SaveAsTitle() { return QCoreApplication::translate("QFileDialog", "Save As"); }
 
     const TTranslator& translator_;
 };

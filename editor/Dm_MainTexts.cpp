@@ -37,6 +37,7 @@ constexpr TActionTextNumbers kActionTexts[] = {
     {I::SpecSpam, 40, 0},       {I::About, 41, 0},
     {I::LnkForum, 42, 43},      {I::LnkDevelopers, 44, 45},
     {I::FmtHide, 46, 47},       {I::SpecBrowser, 48, 49},
+    {I::EditRedo, 52, 53},
 };
 
 }  // namespace
@@ -52,6 +53,7 @@ QList<TTextEntry> TDmMain::Texts() {
     }
     texts.append({kOpenFilterNumber, kMessageFileFilter});
     texts.append({kSaveFilterNumber, kMessageFileFilter});
+    texts.append({kConfirmCreateNumber, kConfirmCreateText});
     return texts;
 }
 

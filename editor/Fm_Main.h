@@ -107,6 +107,7 @@ private:
     void ArrangePanels();
     void BuildThemesMenu();
     void SetUpSettings();
+    void SpreadWindowFont();
 
     void PropStorageLoad(const TIniFile& ini);
     void PropStorageSave(TIniFile& ini) const;

@@ -19,6 +19,7 @@
 #include "app/U_Cmn_Files.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
+#include "editor/PanelPlacement.h"
 #include "markup/Frm_Html.h"
 #include "ui_Fm_Main.h"
 
@@ -82,6 +83,35 @@ QList<QRect> AvailableScreenAreas() {
     return areas;
 }
 
+// Holds the placer of floating panels for as long as it lives.
+class THeldPlacer {
+public:
+    explicit THeldPlacer(TFloatingPanelPlacer* placer) : placer_(placer) { Hold(true); }
+    ~THeldPlacer() { Hold(false); }
+    THeldPlacer(const THeldPlacer&) = delete;
+    THeldPlacer& operator=(const THeldPlacer&) = delete;
+
+private:
+    void Hold(bool held) {
+        if (placer_ != nullptr) {
+            placer_->Hold(held);
+        }
+    }
+    TFloatingPanelPlacer* placer_;
+};
+
+void SpreadFont(QWidget* parent, const QFont& font) {
+    for (QObject* object : parent->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child == nullptr || child->isWindow() ||
+            (child->testAttribute(Qt::WA_SetFont) && child->font() != font)) {
+            continue;
+        }
+        child->setFont(font);
+        SpreadFont(child, font);
+    }
+}
+
 }  // namespace
 
 void TFmMain::SetUpSettings() {
@@ -93,6 +123,21 @@ void TFmMain::SetUpSettings() {
         {f.pnl_Preview, f.pnl_Table, f.pnl_Smiles}});
     dm_.Translator().Register(this, kPropertySet,
                               [this](const TTextLookup& lookup) { ApplyTexts(lookup); });
+    SpreadWindowFont();
+    connect(&dm_.Switcher(), &TThemeSwitcher::ThemeChanged, this, [this] {
+        // A new style sheet hands the parts fonts of its own again, and the
+        // editor's colours, which it keeps for its selection, are the old
+        // theme's until it takes the new palette afresh.
+        SpreadWindowFont();
+        ui_->memo_Main->setPalette(QPalette());
+    });
+}
+
+// Under a style sheet (every theme keeps one) Qt hands a window's font on to
+// none of its children: each is given it here, whenever widgets were added.
+// A widget with a font of its own keeps it, for itself and what it holds.
+void TFmMain::SpreadWindowFont() {
+    SpreadFont(this, font());
 }
 
 void TFmMain::BuildThemesMenu() {
@@ -115,7 +160,12 @@ void TFmMain::BuildThemesMenu() {
 
 void TFmMain::LoadWindowState() {
     const TIniFile ini = dm_.PropStorMan().Load();
-    const QString theme = Customizer->Load(ini);
+    QString theme;
+    {
+        // Floating panels come back where they floated, not beside the window.
+        THeldPlacer held(findChild<TFloatingPanelPlacer*>());
+        theme = Customizer->Load(ini);
+    }
     // A theme that is not on offer leaves the current one.
     dm_.Switcher().SetTheme(theme);
     PropStorageLoad(ini);

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/ProgramArguments.h"
 #include "app/TellTail.h"
 #include "tests/app/TellTailSupport.h"
 #include "tests/support/TestSupport.h"
@@ -96,8 +97,7 @@ TEST(TellTail, FirstGuardHoldsTheRecordAndALaterOneWritesItsDataAndAnswersFalse)
     EXPECT_EQ(RecordField(record, kMainHandle), quint32(::getpid()));
     EXPECT_EQ(RecordField(record, kNewDataFlag), 0xFFFFFFFFu);
     EXPECT_EQ(RecordText(record, kCurrentDir), QFile::encodeName(QDir::currentPath()));
-    EXPECT_EQ(RecordText(record, kCommandLine),
-              TellTailCommandLine(QCoreApplication::arguments()).toUtf8());
+    EXPECT_EQ(RecordText(record, kCommandLine), TellTailCommandLine(ProgramArguments()).toUtf8());
 }
 
 TEST(TellTail, ALaterCopyLeavesTheBytesAfterItsNulAsTheyWere) {

@@ -240,6 +240,19 @@ TEST_F(Settings, ThemesMenuListsDefaultThenTheOthersByNameAndTicksTheCurrent) {
     EXPECT_TRUE(ThemeItem(QStringLiteral("Zezio"))->isChecked());
 }
 
+// Every theme keeps a style sheet, under which Qt passes a window's font on
+// to no child; the window's bars and the widgets on them still have it.
+TEST_F(Settings, TheWindowsFontReachesItsPartsUnderATheme) {
+    ThemeItem(QStringLiteral("Roma"))->trigger();
+    const QList<const QWidget*> parts = {Bar("tbar_Files"), fm_->AutoHintLabel(),
+                                         Find<QWidget>("btn_Color"), Panel("pnl_Preview")};
+    for (const QWidget* part : parts) {
+        EXPECT_EQ(part->font().family(), fm_->font().family()) << part->objectName().toStdString();
+        EXPECT_EQ(part->font().pixelSize(), fm_->font().pixelSize());
+    }
+    EXPECT_NE(Memo()->font().family(), fm_->font().family());  // the editor keeps its own
+}
+
 TEST_F(Settings, LanguagesMenuShowsEachLanguageOnceAndItsNewestFile) {
     folder_.Write(QStringLiteral("languages/Deutsch2.lng"),
                   "\xEF\xBB\xBFLANGID=1031\r\n[FmMain]\r\n2=&Ablage\r\n");
@@ -309,7 +322,8 @@ TEST_F(Settings, AFloatingPanelComesBackFloatingAfterTheWindowWasClosed) {
     QDockWidget* table = Panel("pnl_Table");
     table->show();
     table->setFloating(true);
-    table->setGeometry(120, 90, 420, 280);
+    QCoreApplication::processEvents();      // it opens beside the window
+    table->setGeometry(120, 90, 420, 280);  // where the user then moves it
     QCoreApplication::processEvents();
     fm_->close();
     Restart();
