@@ -169,8 +169,7 @@ void TFmMain::ReportAfterThisEvent(const QString& text) {
 void TFmMain::ShowMissingTagsNotice() {
     if (dm_.str_Tags().HasNoTags()) {
         lbl_AutoHint->setText(
-            QStringLiteral("The tag catalogue \"%1\" is missing or holds no tags: the formatting "
-                           "commands insert nothing.")
+            QStringLiteral("Formatting commands insert nothing: no tags in \"%1\".")
                 .arg(ProgramFolder() + TTagCatalogue::kFile));
     }
 }

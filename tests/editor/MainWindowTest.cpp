@@ -286,10 +286,8 @@ TEST_F(MainWindow, ThePreviewCanFailFromTheStart) {
 TEST_F(MainWindow, WithoutTagsTheStatusBarSaysSoAndTheEditorWorks) {
     EXPECT_TRUE(fm_->AutoHintLabel()->text().isEmpty());  // the shipped catalogue has tags
     const QString catalogue = folder_.File(QStringLiteral("tags/Korvane.ini"));
-    const QString notice = QStringLiteral(
-                               "The tag catalogue \"%1\" is missing or holds no tags: the "
-                               "formatting commands insert nothing.")
-                               .arg(catalogue);
+    const QString notice =
+        QStringLiteral("Formatting commands insert nothing: no tags in \"%1\".").arg(catalogue);
     for (const char* contents : {"", "[ACTIONS]\nact_Fmt_Bold=\n[ABBREVIATIONS]\nb=b\n"}) {
         fm_.reset();
         dm_.reset();
