@@ -18,6 +18,8 @@
 #include "editor/MessageFile.h"
 #include "markup/Frm_Html.h"
 #include "markup/PreviewDocument.h"
+#include "smiles/Frm_Smiles.h"
+#include "smiles/SmileCollection.h"
 #include "tables/Fm_TblSelect.h"
 #include "tables/Frm_Tables.h"
 #include "ui_Fm_Main.h"
@@ -242,8 +244,17 @@ void TFmMain::EOnVisible(QObject* sender) {
 // back and never reach into the message buffer themselves.
 void TFmMain::ShowPanelFrame(QWidget* panel) {
     if (panel == ui_->pnl_Smiles && FSmiles == nullptr) {
-        // The smiles frame is made here, owned by the window and placed in
-        // pnl_Smiles, once it exists.
+        // A collection whose table cannot be read leaves no frame: the panel
+        // stays empty and its next showing tries again.
+        auto* frame = new TFrmSmiles(
+            dm_.str_Collections(),
+            [this](const QString& code, const QString& markup) { dm_.SetSmile(code, markup); },
+            [this] { return LanguageName(); }, ui_->pnl_Smiles);
+        ui_->pnl_Smiles->setWidget(frame);
+        connect(frame, &TFrmSmiles::InsertText, this,
+                GuardedSlot([this](const QString& text) { InsertPanelText(text); }));
+        FSmiles = frame;
+        frame->FrameResize();
     } else if (panel == ui_->pnl_Table && FTables == nullptr) {
         auto* frame = new TFrmTables(ui_->pnl_Table);
         ui_->pnl_Table->setWidget(frame);
@@ -251,6 +262,11 @@ void TFmMain::ShowPanelFrame(QWidget* panel) {
                 GuardedSlot([this](const QString& text) { InsertPanelText(text); }));
         FTables = frame;
     }
+}
+
+QString TFmMain::LanguageName() const {
+    // The built-in language until languages can be switched.
+    return kBuiltInLanguage;
 }
 
 TFrmTables* TFmMain::TablesBuilder() const {

@@ -105,6 +105,9 @@ private:
     void ColorCommand();
     void ShowPanelFrame(QWidget* panel);
     void HidePanelFrame(QWidget* panel);
+    // The name of the interface language: "English" for the built-in one,
+    // else the language file's name.
+    QString LanguageName() const;
     // The table/list builder while pnl_Table is shown, else null.
     TFrmTables* TablesBuilder() const;
     void MinimizeToTray();

@@ -1,6 +1,7 @@
 #include "markup/Frm_Html.h"
 
 #include <exception>
+#include <utility>
 
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
@@ -244,6 +245,22 @@ void TFrmHtml::EOnLinkClick(const QUrl& link) {
     }
 }
 
+void TFrmHtml::EOnMouseButton(const QEvent* event) {
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) {
+        return;
+    }
+    const QString image = html_Viewer->ImageAt(mouse->position().toPoint());
+    if (event->type() == QEvent::MouseButtonPress) {
+        pressedImage_ = image;
+        return;
+    }
+    const QString pressed = std::exchange(pressedImage_, QString());
+    if (!image.isEmpty() && image == pressed) {
+        emit ImageClicked(image);
+    }
+}
+
 void TFrmHtml::EOnHint(const QPoint& viewportPos) {
     if (titleHint_.MouseMoved(html_Viewer->TitleAt(viewportPos)) == TTitleHint::Step::StartTimer) {
         tmr_Hint->start();
@@ -294,6 +311,10 @@ void TFrmHtml::ShowTitleHint(const QString& title, const QPoint& pointer) {
 bool TFrmHtml::eventFilter(QObject* watched, QEvent* event) {
     if (watched == html_Viewer->viewport() && event->type() == QEvent::MouseMove) {
         EOnHint(static_cast<QMouseEvent*>(event)->position().toPoint());
+    } else if (watched == html_Viewer->viewport() &&
+               (event->type() == QEvent::MouseButtonPress ||
+                event->type() == QEvent::MouseButtonRelease)) {
+        EOnMouseButton(event);
     } else if (watched == parentWidget() && event->type() == QEvent::Resize &&
                parentWidget()->layout() == nullptr) {
         setGeometry(parentWidget()->rect());

@@ -66,12 +66,22 @@ QVariant THtmlViewer::loadResource(int type, const QUrl& name) {
     return resource.isValid() ? resource : Missing(type);
 }
 
-QString THtmlViewer::TitleAt(const QPoint& viewportPos) const {
+QPointF THtmlViewer::DocumentPoint(const QPoint& viewportPos) const {
     const int dx = isRightToLeft()
                        ? horizontalScrollBar()->maximum() - horizontalScrollBar()->value()
                        : horizontalScrollBar()->value();
-    const QPointF documentPos(viewportPos.x() + dx, viewportPos.y() + verticalScrollBar()->value());
-    const int position = document()->documentLayout()->hitTest(documentPos, Qt::ExactHit);
+    return QPointF(viewportPos.x() + dx, viewportPos.y() + verticalScrollBar()->value());
+}
+
+QString THtmlViewer::ImageAt(const QPoint& viewportPos) const {
+    // anchorAt sees links only; an image is a character whose format names it.
+    const QTextFormat format = document()->documentLayout()->formatAt(DocumentPoint(viewportPos));
+    return format.isImageFormat() ? format.toImageFormat().name() : QString();
+}
+
+QString THtmlViewer::TitleAt(const QPoint& viewportPos) const {
+    const int position =
+        document()->documentLayout()->hitTest(DocumentPoint(viewportPos), Qt::ExactHit);
     if (position < 0) {
         return {};
     }

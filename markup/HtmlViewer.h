@@ -27,6 +27,9 @@ public:
     // The title text of the element at a point of the viewport; empty where
     // there is none.
     QString TitleAt(const QPoint& viewportPos) const;
+    // The source of the image at a point of the viewport, as the document
+    // writes it; empty where there is none.
+    QString ImageAt(const QPoint& viewportPos) const;
 
     QVariant loadResource(int type, const QUrl& name) override;
 
@@ -34,5 +37,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    QPointF DocumentPoint(const QPoint& viewportPos) const;
+
     ResourceHandler resourceHandler_;
 };

@@ -315,6 +315,51 @@ TEST_F(FrmHtmlTest, AClickedLinkGoesToTheOpenerAndThePreviewStays) {
     EXPECT_GT(frame->VerticalScrollPosition(), 0);
 }
 
+TEST_F(FrmHtmlTest, AClickOnAnImageReportsItsSourceAsThePageWritesIt) {
+    folder.Write(QStringLiteral("smiles/Extra/x.gif"), PngPicture(40));
+    folder.Write(QStringLiteral("cache/y&z.gif"), PngPicture(40));
+    frame->LoadDocument(QStringLiteral(
+        "<p>AAAA <img src=\"smiles\\Extra\\x.gif\" title=\"X\"> BBBB "
+        "<a href=\"http://forum.example/\"><img src=\"http://img.example/s/y&amp;z.gif\"></a>"
+        " CCCC</p>"));
+    QSignalSpy clicked(frame.get(), &TFrmHtml::ImageClicked);
+    // The picture's left and right halves, from the caret positions either side.
+    const auto imageRect = [this](const QString& before) {
+        QTextCursor at(Document()->find(before));
+        at.setPosition(at.selectionEnd() + 1);
+        const QRect left = viewer->cursorRect(at);
+        at.setPosition(at.position() + 1);
+        const QRect right = viewer->cursorRect(at);
+        return QRect(QPoint(left.left(), left.bottom() - 30), QPoint(right.left(), left.bottom()));
+    };
+    const QRect x = imageRect(QStringLiteral("AAAA"));
+    const QRect y = imageRect(QStringLiteral("BBBB"));
+    ASSERT_GE(x.width(), 30);
+    ASSERT_GE(y.width(), 30);
+
+    const auto click = [this](const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(viewport, button, {}, at);
+    };
+    click(x.topLeft() + QPoint(5, 5));
+    click(x.bottomRight() - QPoint(5, 5));
+    click(y.center());
+    click(PointOver(QStringLiteral("CCCC")));                       // text
+    click(x.center(), Qt::RightButton);                             // another button
+    QTest::mousePress(viewport, Qt::LeftButton, {}, y.center());    // pressed on one image,
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, x.center());  // released on the other
+
+    QStringList sources;
+    for (const QList<QVariant>& call : clicked) {
+        sources.append(call.at(0).toString());
+    }
+    EXPECT_EQ(sources, QStringList({QStringLiteral("smiles\\Extra\\x.gif"),
+                                    QStringLiteral("smiles\\Extra\\x.gif"),
+                                    QStringLiteral("http://img.example/s/y&z.gif")}));
+    // The image inside a link is a link all the same.
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.at(0), QUrl(QStringLiteral("http://forum.example/")));
+}
+
 TEST_F(FrmHtmlTest, TheScrollPositionIsKeptAcrossReloadsAndClampedForAShorterDocument) {
     // Large enough that Qt lays it out lazily, a step at a time, and denser at
     // the top than below, so that Qt's first estimate of its height, taken

@@ -12,6 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "markup/HtmlViewer.h"
 
 ErrorRecorder::ErrorRecorder()
     : previous_(SetErrorSink([this](const QString& text) { errors_.append(text); })) {}
@@ -139,4 +144,28 @@ bool UnderAddressSanitizer() {
 #else
     return false;
 #endif
+}
+
+bool ClickImage(THtmlViewer* viewer, const QString& source) {
+    QTextDocument* document = viewer->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (!format.isImageFormat() || format.toImageFormat().name() != source) {
+                continue;
+            }
+            // The caret before and after the image spans it; its foot stands
+            // on the line's base.
+            QTextCursor cursor(document);
+            cursor.setPosition(fragment.position());
+            const QRect before = viewer->cursorRect(cursor);
+            cursor.setPosition(fragment.position() + 1);
+            const QRect after = viewer->cursorRect(cursor);
+            const QPoint middle((before.left() + after.left()) / 2, before.bottom() - 8);
+            QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, middle);
+            return true;
+        }
+    }
+    return false;
 }

@@ -10,6 +10,8 @@
 #include "app/AppError.h"
 #include "app/U_Cmn_Files.h"
 
+class THtmlViewer;
+
 // Collects reported errors instead of showing an error box.
 class ErrorRecorder {
 public:
@@ -79,3 +81,7 @@ QByteArray PngPicture(int side, Qt::GlobalColor colour = Qt::red);
 
 // The repository's data/ folder.
 QString SourceDataFolder();
+
+// Clicks the left button in the middle of the first image whose source is
+// source, as a user does; false when the view's document shows no such image.
+bool ClickImage(THtmlViewer* viewer, const QString& source);
