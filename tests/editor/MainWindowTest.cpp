@@ -206,7 +206,7 @@ TEST_F(MainWindow, MenuBarWorksFromTheKeyboard) {
 
     // The access key of a button on the bar presses it.
     QTest::keyClick(Memo(), Qt::Key_M, Qt::AltModifier);
-    QTRY_VERIFY(Find<QDockWidget>("pnl_Smiles")->isVisible());
+    EXPECT_EVENTUALLY(Find<QDockWidget>("pnl_Smiles")->isVisible());
 }
 
 TEST_F(MainWindow, TheColourPaletteIsReachableFromTheKeyboard) {
@@ -536,7 +536,7 @@ TEST_F(MainWindow, SmilesPanelItemAndPanelFollowEachOther) {
 TEST_F(MainWindow, MinimisingHidesIntoTheTrayWhereThereIsOne) {
     fm_->SetTrayAvailability([] { return true; });
     fm_->showMinimized();
-    QTRY_VERIFY(!fm_->isVisible());
+    EXPECT_EVENTUALLY(!fm_->isVisible());
     EXPECT_TRUE(fm_->TrayIcon()->isVisible());
 
     emit fm_->TrayIcon()->activated(QSystemTrayIcon::Trigger);  // a left click
