@@ -6,10 +6,12 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QSystemTrayIcon>
+#include <QTextDocument>
 #include <QTimer>
 
 #include "app/AppError.h"
 #include "app/AppResources.h"
+#include "app/Fonts.h"
 #include "app/U_Cmn_Files.h"
 #include "app/Version.h"
 #include "editor/ColorButton.h"
@@ -40,6 +42,8 @@ TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
       trayAvailable_(&QSystemTrayIcon::isSystemTrayAvailable) {
     ui_->setupUi(this);
     setWindowTitle(QStringLiteral(QUILLORA_PRODUCT_NAME));
+    setFont(WindowFont());
+    ui_->memo_Main->setFont(EditorFont());
     InitAppResources();
     setWindowIcon(QIcon(kAppLogoResource));
 
@@ -80,10 +84,22 @@ void TFmMain::FormCreate() {
     dm_.SetShortTagsSource([this] { return ui_->mnu_Opt_ShortTags->isChecked(); });
     dm_.SetMainWindow(this);
 
-    // A first start (no settings file yet) shows the ReadMe.
+    connect(ui_->mnu_Opt_ShortTags, &QAction::toggled, &dm_, &TDmMain::UpdateFormatActions);
+
+    // A first start (no settings file yet) shows the ReadMe; any later start
+    // the message the previous run left, with the caret at its end, so that
+    // the first key typed adds to it rather than replacing it.
     if (!QFileInfo::exists(dm_.PropStorMan().FileName())) {
         Guarded([memo] { memo->SetText(ReadMessageFile(ProgramFolder() + kReadMeFile)); });
+    } else if (QFileInfo::exists(ProgramFolder() + kAutoSaveFile)) {
+        Guarded([memo] {
+            memo->SetText(ReadMessageFile(ProgramFolder() + kAutoSaveFile));
+            memo->moveCursor(QTextCursor::End);
+        });
     }
+    // What the window opens with is where the history starts.
+    memo->document()->clearUndoRedoStacks();
+    memo->setFocus();
     connect(memo, &TMessageBuffer::Changed, this, GuardedSlot([this](auto&&...) { EOnChange(); }));
     // The first preview without the auto-save: the previous run's copy stays
     // until the user changes something.
@@ -93,6 +109,8 @@ void TFmMain::FormCreate() {
 
 void TFmMain::FormShow() {
     // LoadWindowState (toolbar layout, theme, options, language) comes with the settings.
+    // The caret is in the editor, whatever took the focus while the window was made.
+    ui_->memo_Main->setFocus();
 }
 
 void TFmMain::FormActivate() {

@@ -63,7 +63,6 @@ TFrmHtml::TFrmHtml(QWidget* parent)
     TitleHintWindow = new QLabel(this, Qt::ToolTip);
     TitleHintWindow->setObjectName(QStringLiteral("TitleHintWindow"));
     TitleHintWindow->setTextFormat(Qt::PlainText);
-    TitleHintWindow->setWordWrap(true);
     TitleHintWindow->setFrameStyle(QFrame::Box | QFrame::Plain);
     TitleHintWindow->setMargin(2);
     QPalette palette = TitleHintWindow->palette();
@@ -229,8 +228,15 @@ QVariant TFrmHtml::ReadCached(const QString& path, qint64 limit,
     return content;
 }
 
+// The address as the page writes it: the link Qt reports is normalised
+// (capitals of the host lowered, %7E decoded).
 void TFrmHtml::EOnHotSpotCovered(const QUrl& link) {
-    html_Viewer->setToolTip(link.isEmpty() ? QString() : link.toString());
+    if (link.isEmpty()) {
+        html_Viewer->setToolTip(QString());
+        return;
+    }
+    const QString written = html_Viewer->anchorAt(lastPointer_);
+    html_Viewer->setToolTip(written.isEmpty() ? link.toString() : written);
 }
 
 void TFrmHtml::EOnLinkClick(const QUrl& link) {
@@ -295,22 +301,25 @@ void TFrmHtml::HideTitleHint() {
     titleHint_.Stopped();
 }
 
+// A title as wide as it is when that fits within the maximum width, on as
+// many lines as it has; only a longer one is wrapped at the maximum.
 void TFrmHtml::ShowTitleHint(const QString& title, const QPoint& pointer) {
     TitleHintWindow->setText(title);
-    const int chrome = 2 * (TitleHintWindow->frameWidth() + TitleHintWindow->margin());
-    const QRect text =
-        QFontMetrics(TitleHintWindow->font())
-            .boundingRect(QRect(0, 0, kHintMaxWidth - chrome, 1 << 20), Qt::TextWordWrap, title);
-    const int width = qMin(kHintMaxWidth, text.width() + chrome);
-    const int height = TitleHintWindow->heightForWidth(width);
-    TitleHintWindow->setGeometry(pointer.x(), pointer.y() + kHintBelowPointer, width,
-                                 height > 0 ? height : text.height() + chrome);
+    TitleHintWindow->setWordWrap(false);
+    QSize size = TitleHintWindow->sizeHint();
+    if (size.width() > kHintMaxWidth) {
+        TitleHintWindow->setWordWrap(true);
+        size = QSize(kHintMaxWidth, TitleHintWindow->heightForWidth(kHintMaxWidth));
+    }
+    TitleHintWindow->setGeometry(QRect(pointer + QPoint(0, kHintBelowPointer), size));
     TitleHintWindow->show();
 }
 
 bool TFrmHtml::eventFilter(QObject* watched, QEvent* event) {
     if (watched == html_Viewer->viewport() && event->type() == QEvent::MouseMove) {
-        EOnHint(static_cast<QMouseEvent*>(event)->position().toPoint());
+        // Seen before the view itself reports the link under the pointer.
+        lastPointer_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+        EOnHint(lastPointer_);
     } else if (watched == html_Viewer->viewport() &&
                (event->type() == QEvent::MouseButtonPress ||
                 event->type() == QEvent::MouseButtonRelease)) {

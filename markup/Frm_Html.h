@@ -120,6 +120,7 @@ private:
     QLabel* TitleHintWindow = nullptr;
     TTitleHint titleHint_;
 
+    QPoint lastPointer_;  // in the viewport, as of the latest mouse move
     QString baseFolder_;
     QStringList collections_;
     LinkOpener openLink_;

@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -95,7 +96,25 @@ QString THtmlViewer::TitleAt(const QPoint& viewportPos) const {
     return {};
 }
 
+// The text edit would select its text on Ctrl+A whatever its interaction
+// flags say; the view's text is never selected.
+bool THtmlViewer::SelectsText(const QKeyEvent* event) {
+    return event->matches(QKeySequence::SelectAll);
+}
+
+void THtmlViewer::keyPressEvent(QKeyEvent* event) {
+    if (SelectsText(event)) {
+        event->ignore();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
+}
+
 bool THtmlViewer::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && SelectsText(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return false;
+    }
     // The text edit would show the title under the pointer as a tooltip of its
     // own; titles are the title hint's business, so only the link address set
     // as this view's tooltip is shown here.

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QKeyEvent>
 #include <QPoint>
 #include <QString>
 #include <QTextBrowser>
@@ -35,8 +36,10 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    static bool SelectsText(const QKeyEvent* event);
     QPointF DocumentPoint(const QPoint& viewportPos) const;
 
     ResourceHandler resourceHandler_;

@@ -13,7 +13,7 @@ packages=(
   libqt6svg6 qt6-image-formats-plugins breeze-icon-theme
   libre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-urw-base35
+  fonts-dejavu-core fonts-urw-base35 fonts-wine
 )
 # The test that opens a hostile browser preview in a real browser needs one;
 # it skips where there is none. CI asks for it, a developer may.

@@ -16,6 +16,7 @@
 #include "app/Addresses.h"
 #include "app/AppError.h"
 #include "app/FileIo.h"
+#include "app/PropStorMan.h"
 #include "app/TextCodec.h"
 #include "app/U_Cmn_Files.h"
 #include "app/Version.h"
@@ -27,6 +28,10 @@ namespace {
 constexpr const char* kName = "quillora-convert";
 constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
+
+// The editor's settings file (its executable's name with "ini"), where the
+// image server's address may be set.
+const QString kEditorSettingsFile = QStringLiteral("quillora.ini");
 
 const char* const kUsage =
     "Usage: quillora-convert [--document] [FILE]\n"
@@ -41,7 +46,10 @@ const char* const kUsage =
     "  --document  write the whole preview document: the preview template of the\n"
     "              program folder with the converted message in it\n"
     "  --help      show this help and exit\n"
-    "  --version   show the version and exit\n";
+    "  --version   show the version and exit\n"
+    "\n"
+    "The image server's address is read from the editor's settings file in the\n"
+    "program folder, as the editor reads it.\n";
 
 void Complain(const QString& text) {
     std::fprintf(stderr, "%s: %s\n", kName, text.toLocal8Bit().constData());
@@ -81,6 +89,13 @@ QByteArray ReadMessageBytes(const QString& file) {
     }
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(stream, &std::fclose);
     return ReadStream(stream, QStringLiteral("\"%1\"").arg(file));
+}
+
+// The addresses as the editor has them, so that both give the same HTML.
+TAddresses EditorAddresses() {
+    TPropStorMan store;
+    store.SetFileName(ProgramFolder() + kEditorSettingsFile);
+    return TAddresses::Read(store);
 }
 
 bool WriteStandardOutput(const QByteArray& bytes) {
@@ -129,7 +144,7 @@ int main(int argc, char** argv) {
         const QString message = NormalizeLineBreaks(
             DecodeText(fromStdin ? ReadStream(stdin, QStringLiteral("standard input"))
                                  : ReadMessageBytes(file)));
-        const QString imageServerBase = TAddresses().ImageServerBase;
+        const QString imageServerBase = EditorAddresses().ImageServerBase;
         QByteArray output;
         if (document) {
             output = BuildPreviewDocument(ProgramFolder() + kPreviewTemplateFile, message,

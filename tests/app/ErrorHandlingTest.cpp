@@ -46,7 +46,7 @@ TEST(ErrorHandling, AnErrorInATimerOrACommandIsShownAndTheLoopGoesOn) {
     bool laterTimerRan = false;
     QTimer::singleShot(0, [] { throw AppError(QStringLiteral("timer failed")); });
     QTimer::singleShot(5, [&] { laterTimerRan = true; });
-    QTRY_VERIFY(laterTimerRan);
+    EXPECT_EVENTUALLY(laterTimerRan);
 
     EXPECT_EQ(recorder.Errors(),
               (QStringList{QStringLiteral("command failed"), QStringLiteral("timer failed")}));

@@ -87,7 +87,7 @@ TEST(BrowserPreviewPolicy, AHostileMessageRunsNothingInARealBrowser) {
         EXPECT_TRUE(bare.dom.contains(QString::fromUtf8(mark))) << mark;
     }
 
-    ShowInBrowser(folder.Path(), document, [](const QUrl&) {});
+    ShowInBrowser(folder.Path(), document, [](const QUrl&) { return true; });
     const BrowserRun run = Open(chromium, folder.File(kBrowserPreviewFile));
     ASSERT_TRUE(run.dom.contains(QStringLiteral("this is how the forum shows your message")))
         << run.dom.toStdString();

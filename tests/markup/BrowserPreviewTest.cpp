@@ -1,6 +1,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QUrl>
 
 #include "app/AppError.h"
@@ -47,8 +49,12 @@ TEST(WriteBrowserPreview, FailedWriteRaisesCannotCreateFileAndKeepsTheOldFile) {
 // Stands in for the desktop's handler of file addresses.
 struct OpenedUrls {
     QList<QUrl> urls;
-    std::function<void(const QUrl&)> Opener() {
-        return [this](const QUrl& url) { urls.append(url); };
+    bool starts = true;
+    std::function<bool(const QUrl&)> Opener() {
+        return [this](const QUrl& url) {
+            urls.append(url);
+            return starts;
+        };
     }
 };
 
@@ -85,6 +91,33 @@ TEST(WithBrowserPreviewPolicy, ThePolicyIsTheDocumentsFirstElement) {
         QString expected = c.document;
         expected.insert(c.at, meta);
         EXPECT_EQ(WithBrowserPreviewPolicy(c.document), expected) << c.name;
+    }
+}
+
+TEST(ShowInBrowser, SaysSoWhenNoBrowserCanBeStarted) {
+    TempProgramFolder folder;
+    OpenedUrls opened;
+    opened.starts = false;
+    try {
+        ShowInBrowser(folder.Path(), "<html></html>", opened.Opener());
+        FAIL() << "no error raised";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Text(), QStringLiteral("No web browser could be started for \"%1\".")
+                                .arg(folder.File("Preview.html")));
+    }
+    EXPECT_EQ(opened.urls.size(), 1);
+}
+
+// A browser reads a style sheet that declares no encoding in the encoding
+// of the page that links it, and Preview.html is UTF-16.
+TEST(ShowInBrowser, TheShippedStyleSheetsDeclareTheirEncoding) {
+    const QDir styles(SourceDataFolder() + QStringLiteral("/styles"));
+    const QStringList sheets = styles.entryList({QStringLiteral("*.css")}, QDir::Files);
+    ASSERT_FALSE(sheets.isEmpty());
+    for (const QString& sheet : sheets) {
+        QFile file(styles.filePath(sheet));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << sheet.toStdString();
+        EXPECT_TRUE(file.readAll().startsWith("@charset \"UTF-8\";")) << sheet.toStdString();
     }
 }
 

@@ -100,6 +100,22 @@ TEST(ConvertCli, DocumentWithoutTemplateFailsNamingTheFile) {
     EXPECT_EQ(run.err.count('\n'), 1);
 }
 
+TEST(ConvertCli, TheImageServerComesFromTheEditorsSettingsFile) {
+    TempProgramFolder folder;
+    const QString program = folder.File("quillora-convert");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLORA_CONVERT_PATH), program));
+    const QByteArray builtIn = Convert({}, ":)", program).out;
+    EXPECT_TRUE(builtIn.contains(TAddresses().ImageServerBase.toUtf8())) << builtIn.toStdString();
+
+    folder.Write("quillora.ini", "[Addresses]\nImageServerBase=https://img.test\n");
+    const ToolRun run = Convert({}, ":)", program);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QByteArray base = "https://img.test";
+    const std::string html = Ib2Html(":)", std::string_view(base.constData(), base.size()));
+    EXPECT_EQ(run.out, QByteArray(html.data(), qsizetype(html.size())));
+    EXPECT_TRUE(run.out.contains("https://img.test/")) << run.out.toStdString();
+}
+
 TEST(ConvertCli, HelpAndVersion) {
     const ToolRun help = Convert({"--help"});
     EXPECT_EQ(help.exitCode, 0);

@@ -141,6 +141,15 @@ TEST_F(FrmHtmlTest, TheViewerShowsButDoesNotNavigateOrSelect) {
     QApplication::sendEvent(viewport, &drag);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
     EXPECT_FALSE(viewer->textCursor().hasSelection());
+
+    // Nor from the keyboard.
+    viewer->setFocus();
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::SelectAll)) {
+        QTest::keySequence(viewer, keys);
+        EXPECT_FALSE(viewer->textCursor().hasSelection()) << keys.toString().toStdString();
+    }
+    QTest::keyClick(viewer, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_FALSE(viewer->textCursor().hasSelection());
 }
 
 TEST_F(FrmHtmlTest, AFrameGivenAParentWithoutLayoutFillsIt) {
@@ -288,6 +297,13 @@ TEST_F(FrmHtmlTest, TheLinkUnderThePointerIsTheTooltipAndTitlesAreNot) {
 
     MoveTo(PointOver(QStringLiteral("plain")));
     EXPECT_EQ(viewer->toolTip(), QString());
+
+    // As the page writes it, not as Qt would normalise it.
+    frame->LoadDocument(
+        QStringLiteral("<p><a href=\"HTTP://Forum.Example/%7Euser/A%20B?q=%7e\">WWWW link</a> plain"
+                       " words <span title=\"A title\">MMMM</span></p>"));
+    MoveTo(PointOver(QStringLiteral("WWWW")));
+    EXPECT_EQ(viewer->toolTip(), QStringLiteral("HTTP://Forum.Example/%7Euser/A%20B?q=%7e"));
     frame->HideTitleHint();
 }
 
@@ -533,6 +549,24 @@ TEST_F(FrmHtmlTest, TheTitleHintFollowsThePointer) {
     frame->EOnTimer();
     EXPECT_EQ(frame->TitleHint().CurrentState(), State::Idle);
     EXPECT_FALSE(frame->tmr_Hint->isActive());
+}
+
+TEST_F(FrmHtmlTest, AShortTitleStaysOnOneLine) {
+    frame->tmr_Hint->setInterval(3600 * 1000);
+    for (const QString& title : {QStringLiteral("Two words"), QStringLiteral("Зелёный чай")}) {
+        frame->LoadDocument(QStringLiteral("<p><span title=\"%1\">WWWW</span></p>").arg(title));
+        const QPoint at = PointOver(QStringLiteral("WWWW"));
+        pointer = viewport->mapToGlobal(at);
+        MoveTo(at);
+        frame->EOnTimer();
+        frame->EOnTimer();
+        ASSERT_TRUE(hintWindow->isVisible());
+        EXPECT_LT(hintWindow->height(), 2 * hintWindow->fontMetrics().height());
+        EXPECT_GE(hintWindow->contentsRect().width(),
+                  hintWindow->fontMetrics().horizontalAdvance(title));
+        frame->HideTitleHint();
+        MoveTo(QPoint(1, 1));  // off the title, so that the next one is new
+    }
 }
 
 TEST_F(FrmHtmlTest, ALongTitleWrapsWithinThreeHundredPixels) {

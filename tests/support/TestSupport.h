@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/AppError.h"
 #include "app/U_Cmn_Files.h"
@@ -85,3 +86,10 @@ QString SourceDataFolder();
 // Clicks the left button in the middle of the first image whose source is
 // source, as a user does; false when the view's document shows no such image.
 bool ClickImage(THtmlViewer* viewer, const QString& source);
+
+// Runs the event loop until condition holds, for at most five seconds; the
+// test fails when it never does. Qt's own QTRY_ macros report to QTest's log,
+// which a GoogleTest run never reads, so they cannot fail a test here.
+#define EXPECT_EVENTUALLY(condition)                                                \
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(condition); }, 5000)) << "never " \
+                                                                           "held: " #condition
