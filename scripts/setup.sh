@@ -15,6 +15,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-urw-base35 fonts-wine
 )
+# The test that opens a hostile browser preview in a real browser needs one;
+# it skips where there is none. CI asks for it, a developer may.
+if [ "${QUILLORA_WITH_BROWSER:-0}" = 1 ]; then
+  packages+=(chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
