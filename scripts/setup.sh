@@ -16,7 +16,7 @@ packages=(
   fonts-dejavu-core fonts-urw-base35 fonts-wine
 )
 # The test that opens a hostile browser preview in a real browser needs one;
-# it skips where there is none. CI asks for it, a developer may.
+# the test command asks for it, the editor does not need it.
 if [ "${QUILLORA_WITH_BROWSER:-0}" = 1 ]; then
   packages+=(chromium)
 fi
