@@ -80,7 +80,7 @@ TDmMain::~TDmMain() {
 
 void TDmMain::DataModuleCreate() {
     PropStorMan_.SetFileName(ProgramFileWithExt(QStringLiteral("ini")));
-    str_Tags_.Load(ProgramFolder() + QStringLiteral("tags/Korvane.ini"));
+    str_Tags_.Load(ProgramFolder() + TTagCatalogue::kFile);
     QStringList collections;
     ListSubFolders(ProgramFolder() + QStringLiteral("smiles/"), collections);
     str_Collections_ = collections;

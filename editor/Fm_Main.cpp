@@ -19,6 +19,7 @@
 #include "editor/MessageBuffer.h"
 #include "editor/MessageFile.h"
 #include "markup/Frm_Html.h"
+#include "markup/PreviewDocument.h"
 #include "smiles/Frm_Smiles.h"
 #include "tables/Fm_TblSelect.h"
 #include "tables/Frm_Tables.h"
@@ -35,6 +36,8 @@ TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
     : QMainWindow(parent),
       dm_(dm),
       ui_(std::make_unique<Ui::TFmMain>()),
+      autoSaver_([this](const QString& text) { ReportAfterThisEvent(text); }),
+      previewFailure_([this](const QString& text) { ReportAfterThisEvent(text); }),
       trayAvailable_(&QSystemTrayIcon::isSystemTrayAvailable) {
     ui_->setupUi(this);
     setWindowTitle(QStringLiteral(QUILLORA_PRODUCT_NAME));
@@ -102,6 +105,7 @@ void TFmMain::FormCreate() {
     // The first preview without the auto-save: the previous run's copy stays
     // until the user changes something.
     Guarded([this, memo] { RefreshPreview(memo->Text()); });
+    ShowMissingTagsNotice();
 }
 
 void TFmMain::FormShow() {
@@ -142,11 +146,55 @@ const QString& TFmMain::PreviewDocument() const {
     return FrmPreview_->Document();
 }
 
+void TFmMain::ShowPreviewState() {
+    const bool failing = previewFailure_.Failing();
+    previewState_->setText(failing ? QStringLiteral("Preview failed") : QString());
+    previewState_->setToolTip(failing ? previewFailure_.LastError() : QString());
+}
+
+// The editor keeps working whatever the preview does: a document that cannot
+// be built (a missing template) is reported once, and the preview shows a
+// short notice in its place until it can be built again.
 void TFmMain::RefreshPreview(const QString& text) {
-    const int position = FrmPreview_->VerticalScrollPosition();
+    QString document;
+    try {
+        document = dm_.BuildPreview(text);
+    } catch (...) {
+        ShowPreviewFailure(CurrentExceptionText());
+        return;
+    }
+    const bool wasFailing = previewFailure_.Failing();
+    previewFailure_.Succeeded();
+    ShowPreviewState();
+    const int position = wasFailing ? scrollBeforeFailure_ : FrmPreview_->VerticalScrollPosition();
     // The frame itself skips a document equal to the one it shows.
-    FrmPreview_->LoadDocument(dm_.BuildPreview(text));
+    FrmPreview_->LoadDocument(document);
     FrmPreview_->SetVerticalScrollPosition(position);
+}
+
+void TFmMain::ShowPreviewFailure(const QString& text) {
+    if (!previewFailure_.Failing()) {
+        scrollBeforeFailure_ = FrmPreview_->VerticalScrollPosition();
+    }
+    previewFailure_.Failed(text);
+    FrmPreview_->LoadDocument(PreviewFailureNotice(text));
+    ShowPreviewState();
+}
+
+void TFmMain::ReportAfterThisEvent(const QString& text) {
+    // Queued on the window: a report still pending when the window goes is
+    // dropped with it.
+    QTimer::singleShot(0, this, [text] { ReportError(text); });
+}
+
+// Without tags every Format command does nothing; say so once rather than
+// leave Ctrl+B silently dead.
+void TFmMain::ShowMissingTagsNotice() {
+    if (dm_.str_Tags().HasNoTags()) {
+        lbl_AutoHint->setText(
+            QStringLiteral("Formatting commands insert nothing: no tags in \"%1\".")
+                .arg(ProgramFolder() + TTagCatalogue::kFile));
+    }
 }
 
 void TFmMain::EOnClick(QObject* sender) {

@@ -182,6 +182,10 @@ void TFmMain::BuildStatusBar() {
     autoSaveState_ = new QLabel(ui_->StatusBar);
     autoSaveState_->setObjectName(QStringLiteral("lbl_AutoSaveState"));
     ui_->StatusBar->addPermanentWidget(autoSaveState_);
+    // Where the preview reports that it cannot be built, for as long as it cannot.
+    previewState_ = new QLabel(ui_->StatusBar);
+    previewState_->setObjectName(QStringLiteral("lbl_PreviewState"));
+    ui_->StatusBar->addPermanentWidget(previewState_);
     connect(ui_->mnu_Opt_AutoSave, &QAction::toggled, this, [this] { ShowAutoSaveState(); });
 }
 

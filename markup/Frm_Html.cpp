@@ -151,7 +151,7 @@ QVariant TFrmHtml::EOnResource(int type, const QString& reference) {
 QVariant TFrmHtml::EOnStyle(const QString& reference) {
     const QString path = ResourceFile(QTextDocument::StyleSheetResource, reference);
     Served(QTextDocument::StyleSheetResource, reference, path);
-    const QVariant sheet = ReadCached(path, DecodeStyleSheet);
+    const QVariant sheet = ReadCached(path, kStyleSheetLimit, DecodeStyleSheet);
     if (!StyleSheetIsLocal(sheet.toString())) {
         stylesLocal_ = false;
     }
@@ -161,7 +161,7 @@ QVariant TFrmHtml::EOnStyle(const QString& reference) {
 QVariant TFrmHtml::EOnImage(const QString& source) {
     const QString path = ResourceFile(QTextDocument::ImageResource, source);
     Served(QTextDocument::ImageResource, source, path);
-    return path.isEmpty() ? QVariant() : ReadCached(path, DecodeImage);
+    return path.isEmpty() ? QVariant() : ReadCached(path, kPictureLimit, DecodeImage);
 }
 
 QString TFrmHtml::ResourceFile(int type, const QString& reference) const {
@@ -200,10 +200,12 @@ bool TFrmHtml::ResourcesUnchanged() const {
 }
 
 // Every load of the document asks for its style sheets and images again;
-// files that did not change are neither read nor decoded again.
-QVariant TFrmHtml::ReadCached(const QString& path, QVariant (*decode)(const QByteArray&)) {
+// files that did not change are neither read nor decoded again. A file of
+// more than limit bytes is not read at all.
+QVariant TFrmHtml::ReadCached(const QString& path, qint64 limit,
+                              QVariant (*decode)(const QByteArray&)) {
     const QFileInfo info(path);
-    if (!info.isFile()) {
+    if (!info.isFile() || info.size() > limit) {
         fileCache_.remove(path);
         return {};
     }
@@ -215,9 +217,10 @@ QVariant TFrmHtml::ReadCached(const QString& path, QVariant (*decode)(const QByt
     }
     QVariant content;
     try {
-        content = decode(ReadFileBytes(path));
+        content = decode(ReadFileBytes(path, limit));
     } catch (const std::exception&) {
-        // An unreadable file is a missing one: the page goes without it.
+        // An unreadable file is a missing one: the page goes without it; so
+        // is one that does not fit in memory.
         fileCache_.remove(path);
         return {};
     }

@@ -108,7 +108,7 @@ private:
     void EOnLinkClick(const QUrl& link);
     void EOnMouseButton(const QEvent* event);
 
-    QVariant ReadCached(const QString& path, QVariant (*decode)(const QByteArray&));
+    QVariant ReadCached(const QString& path, qint64 limit, QVariant (*decode)(const QByteArray&));
     QString ResourceFile(int type, const QString& reference) const;
     static FileStamp Stamp(const QString& path);
     void Served(int type, const QString& reference, const QString& path);

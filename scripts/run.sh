@@ -5,4 +5,4 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QUILLORA_PRESET=run "$here/scripts/setup.sh"
-exec "$here/build-run/bin/quillora"
+exec "$here/build-run/bin/quillora" "$@"

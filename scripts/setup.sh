@@ -16,6 +16,11 @@ packages=(
   fonts-dejavu-core fonts-urw-base35 fonts-wine
   qt6-translations-l10n
 )
+# The test that opens a hostile browser preview in a real browser needs one;
+# the test command asks for it, the editor does not need it.
+if [ "${QUILLORA_WITH_BROWSER:-0}" = 1 ]; then
+  packages+=(chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,11 +1,16 @@
 // quillora-convert: converts a message file to the HTML the forum shows for it,
 // with the editor's own reading, line-break handling and converter.
 
+#include <cerrno>
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include "app/Addresses.h"
@@ -36,6 +41,7 @@ const char* const kUsage =
     "\n"
     "FILE is read the way the editor opens a message file (byte-order mark, else\n"
     "UTF-8, else Windows-1251); without FILE, or with \"-\", standard input is read.\n"
+    "A message of more than 64 MB is not read.\n"
     "\n"
     "  --document  write the whole preview document: the preview template of the\n"
     "              program folder with the converted message in it\n"
@@ -49,17 +55,40 @@ void Complain(const QString& text) {
     std::fprintf(stderr, "%s: %s\n", kName, text.toLocal8Bit().constData());
 }
 
-QByteArray ReadStandardInput() {
+// Reads a stream to its end: standard input, a pipe or a device, none of
+// which tells its size beforehand. Past the limit of a message file it stops,
+// so that an endless source (/dev/zero) ends with a message, not a crash.
+QByteArray ReadStream(std::FILE* stream, const QString& name) {
     QByteArray bytes;
     char buffer[65536];
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
+        if (bytes.size() + qint64(got) > kMessageFileLimit) {
+            throw AppError(QStringLiteral("%1 holds more than %2; at most %2 can be read.")
+                               .arg(name, SizeText(kMessageFileLimit)));
+        }
         bytes.append(buffer, qsizetype(got));
     }
-    if (std::ferror(stdin)) {
-        throw AppError(QStringLiteral("cannot read standard input"));
+    if (std::ferror(stream)) {
+        throw AppError(QStringLiteral("cannot read %1").arg(name));
     }
     return bytes;
+}
+
+// The message's bytes: a regular file as the editor reads one (its size
+// checked before it is read); a pipe or a device named on the command line
+// as a stream, like standard input.
+QByteArray ReadMessageBytes(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.exists() || info.isFile() || info.isDir()) {
+        return ReadFileBytes(file, kMessageFileLimit);
+    }
+    std::FILE* stream = std::fopen(QFile::encodeName(file).constData(), "rb");
+    if (stream == nullptr) {
+        RaiseCannotOpenFile(file, qt_error_string(errno));
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(stream, &std::fclose);
+    return ReadStream(stream, QStringLiteral("\"%1\"").arg(file));
 }
 
 // The addresses as the editor has them, so that both give the same HTML.
@@ -110,10 +139,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    const bool fromStdin = !haveFile || file == QLatin1String("-");
     try {
-        const bool fromStdin = !haveFile || file == QLatin1String("-");
-        const QString message =
-            NormalizeLineBreaks(fromStdin ? DecodeText(ReadStandardInput()) : ReadTextFile(file));
+        const QString message = NormalizeLineBreaks(
+            DecodeText(fromStdin ? ReadStream(stdin, QStringLiteral("standard input"))
+                                 : ReadMessageBytes(file)));
         const QString imageServerBase = EditorAddresses().ImageServerBase;
         QByteArray output;
         if (document) {
@@ -133,6 +163,10 @@ int main(int argc, char** argv) {
         }
     } catch (const AppError& e) {
         Complain(e.Text());
+        return kFailure;
+    } catch (const std::bad_alloc&) {
+        Complain(fromStdin ? QStringLiteral("Not enough memory to convert standard input.")
+                           : NotEnoughMemoryText(QStringLiteral("convert"), file));
         return kFailure;
     }
     return 0;

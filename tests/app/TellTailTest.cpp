@@ -152,7 +152,7 @@ TEST(TellTail, ALaterCopyAsksTheFirstOneToComeBackUnlessToldNotTo) {
     EXPECT_FALSE(Guard()->IsFirstInstance());
     // Requests arrive in order: once the asking copy's is in, the silent
     // copy's would have been too.
-    QTRY_COMPARE(requests.count(), 1);
+    EXPECT_EVENTUALLY(requests.count() == 1);
     QTest::qWait(50);
     EXPECT_EQ(requests.count(), 1);
 }

@@ -235,6 +235,33 @@ TEST_F(Commands, OpenOfAMissingFileReportsAndKeepsTheText) {
     EXPECT_EQ(buffer_.Text(), QStringLiteral("kept"));
 }
 
+// A pipe would freeze the window, a device would never end, a huge file
+// would fill the memory: each is refused at once with a message that names it.
+TEST_F(Commands, OpenRefusesWhatIsNoMessageFileAndKeepsTheText) {
+    MakeFifo(folder_.File(QStringLiteral("pipe.txt")));
+    MakeLink(QStringLiteral("/dev/zero"), folder_.File(QStringLiteral("zero.txt")));
+    MakeSparseFile(folder_.File(QStringLiteral("huge.txt")), qint64(3) << 30);
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"pipe.txt", "It is not a regular file."},
+        {"zero.txt", "It is not a regular file."},
+        {"huge.txt", "The file is 3.0 GB (3221225472 bytes); at most 64 MB can be read."},
+    };
+    buffer_.SetText(QStringLiteral("kept"));
+    for (const auto& c : cases) {
+        recorder_.Clear();
+        const QString path = folder_.File(QString::fromUtf8(c.name));
+        ui_->openAnswer = path;
+        Run("act_File_Open");
+        EXPECT_EQ(recorder_.Errors(), QStringList{QStringLiteral("Cannot open file \"%1\". %2")
+                                                      .arg(path, QString::fromUtf8(c.reason))})
+            << c.name;
+        EXPECT_EQ(buffer_.Text(), QStringLiteral("kept")) << c.name;
+    }
+}
+
 TEST_F(Commands, SaveAsWritesUtf16WithItsMark) {
     buffer_.SetText(QStringLiteral("a\nb"));
     ui_->saveAnswer = folder_.File(QStringLiteral("out.txt"));

@@ -206,7 +206,7 @@ TEST_F(MainWindow, MenuBarWorksFromTheKeyboard) {
 
     // The access key of a button on the bar presses it.
     QTest::keyClick(Memo(), Qt::Key_M, Qt::AltModifier);
-    QTRY_VERIFY(Find<QDockWidget>("pnl_Smiles")->isVisible());
+    EXPECT_EVENTUALLY(Find<QDockWidget>("pnl_Smiles")->isVisible());
 }
 
 TEST_F(MainWindow, TheColourPaletteIsReachableFromTheKeyboard) {
@@ -337,6 +337,9 @@ TEST_F(NoReadMe, ReportsTheMissingReadMeAndStartsEmpty) {
 TEST_F(MainWindow, AFailingAutoSaveIsReportedOnceAndThePreviewGoesOn) {
     folder_.MakeFolder(QStringLiteral("message.txt"));
     QTest::keyClicks(Memo(), QStringLiteral("abc"));
+    // The box comes once the keystroke is handled, never inside it.
+    EXPECT_TRUE(recorder_.Errors().isEmpty());
+    QCoreApplication::processEvents();
     ASSERT_EQ(recorder_.Errors().size(), 1);
     EXPECT_TRUE(recorder_.Errors().first().startsWith(QStringLiteral("Cannot create file")));
     EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("abc")));
@@ -347,6 +350,83 @@ TEST_F(MainWindow, AFailingAutoSaveIsReportedOnceAndThePreviewGoesOn) {
     EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("abcd")));
     EXPECT_TRUE(fm_->AutoSaveStateLabel()->text().isEmpty());
     EXPECT_EQ(recorder_.Errors().size(), 1);
+}
+
+// A missing template fails every preview build; the typing must go on, with
+// one report for the whole run of failures and a notice where the page was.
+TEST_F(MainWindow, AMissingTemplateIsReportedOnceAndTheTypingGoesOn) {
+    const QString templateFile = folder_.File(QStringLiteral("preview/Korvane.html"));
+    const QByteArray shipped = folder_.Read(QStringLiteral("preview/Korvane.html"));
+    ASSERT_TRUE(QFile::remove(templateFile));
+    QTest::keyClicks(Memo(), QStringLiteral("ab"));
+    EXPECT_TRUE(recorder_.Errors().isEmpty());  // not inside the keystroke
+    QCoreApplication::processEvents();
+    QTest::keyClicks(Memo(), QStringLiteral("cd"));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(Memo()->Text(), QStringLiteral("abcd"));
+    EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("abcd")));
+    ASSERT_EQ(recorder_.Errors().size(), 1);
+    EXPECT_TRUE(recorder_.Errors().first().startsWith(
+        QStringLiteral("Cannot open file \"%1\". ").arg(templateFile)));
+    EXPECT_EQ(fm_->PreviewStateLabel()->text(), QStringLiteral("Preview failed"));
+    EXPECT_EQ(fm_->PreviewStateLabel()->toolTip(), recorder_.Errors().first());
+    EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("The preview cannot be shown.")));
+    EXPECT_FALSE(fm_->PreviewDocument().contains(QStringLiteral("abcd")));
+
+    // Back in place, the next key brings the page back; a later failure is a
+    // new run and is reported again.
+    folder_.Write(QStringLiteral("preview/Korvane.html"), shipped);
+    QTest::keyClicks(Memo(), QStringLiteral("e"));
+    EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("abcde")));
+    EXPECT_TRUE(fm_->PreviewStateLabel()->text().isEmpty());
+    ASSERT_TRUE(QFile::remove(templateFile));
+    QTest::keyClicks(Memo(), QStringLiteral("f"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder_.Errors().size(), 2);
+    EXPECT_EQ(Memo()->Text(), QStringLiteral("abcdef"));
+}
+
+// A template missing at the start: the window comes up all the same, says so
+// once, and the typing goes on.
+TEST_F(MainWindow, ThePreviewCanFailFromTheStart) {
+    fm_.reset();
+    dm_.reset();
+    ASSERT_TRUE(QFile::remove(folder_.File(QStringLiteral("preview/Korvane.html"))));
+    Start();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder_.Errors().size(), 1);
+    EXPECT_EQ(fm_->PreviewStateLabel()->text(), QStringLiteral("Preview failed"));
+    QTest::keyClicks(Memo(), QStringLiteral("x"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder_.Errors().size(), 1);
+    EXPECT_EQ(Memo()->Text(), QStringLiteral("x"));
+}
+
+// Ctrl+B without tags does nothing, as documented; the user is told why once,
+// instead of finding the command silently dead.
+TEST_F(MainWindow, WithoutTagsTheStatusBarSaysSoAndTheEditorWorks) {
+    EXPECT_TRUE(fm_->AutoHintLabel()->text().isEmpty());  // the shipped catalogue has tags
+    const QString catalogue = folder_.File(QStringLiteral("tags/Korvane.ini"));
+    const QString notice =
+        QStringLiteral("Formatting commands insert nothing: no tags in \"%1\".").arg(catalogue);
+    for (const char* contents : {"", "[ACTIONS]\nact_Fmt_Bold=\n[ABBREVIATIONS]\nb=b\n"}) {
+        fm_.reset();
+        dm_.reset();
+        QFile::remove(catalogue);
+        if (*contents != '\0') {
+            folder_.Write(QStringLiteral("tags/Korvane.ini"), contents);
+        }
+        Start();
+        EXPECT_EQ(fm_->AutoHintLabel()->text(), notice) << contents;
+        Memo()->SetText(QStringLiteral("word"));
+        Memo()->SetSelStart(0);
+        Memo()->SetSelLength(4);
+        QTest::keyClick(Memo(), Qt::Key_B, Qt::ControlModifier);
+        EXPECT_EQ(Memo()->Text(), QStringLiteral("word")) << contents;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(recorder_.Errors().isEmpty());
 }
 
 TEST_F(MainWindow, CtrlBWrapsTheSelectionOrPlacesAnEmptyPair) {
@@ -538,7 +618,7 @@ TEST_F(MainWindow, SmilesPanelItemAndPanelFollowEachOther) {
 TEST_F(MainWindow, MinimisingHidesIntoTheTrayWhereThereIsOne) {
     fm_->SetTrayAvailability([] { return true; });
     fm_->showMinimized();
-    QTRY_VERIFY(!fm_->isVisible());
+    EXPECT_EVENTUALLY(!fm_->isVisible());
     EXPECT_TRUE(fm_->TrayIcon()->isVisible());
 
     emit fm_->TrayIcon()->activated(QSystemTrayIcon::Trigger);  // a left click

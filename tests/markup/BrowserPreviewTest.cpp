@@ -62,10 +62,36 @@ TEST(ShowInBrowser, WritesPreviewHtmlInTheProgramFolderThenOpensIt) {
     TempProgramFolder folder;
     OpenedUrls opened;
     ShowInBrowser(folder.Path(), "<html>\n</html>", opened.Opener());
-    EXPECT_EQ(folder.Read("Preview.html"),
-              QByteArray("\xFF\xFE", 2) + Utf16Le("<html>\r\n</html>\r\n"));
+    EXPECT_EQ(
+        folder.Read("Preview.html"),
+        QByteArray("\xFF\xFE", 2) +
+            Utf16Le(QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"") +
+                    kBrowserPreviewPolicy + QStringLiteral("\">\r\n<html>\r\n</html>\r\n")));
     ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(folder.File("Preview.html")));
+}
+
+TEST(WithBrowserPreviewPolicy, ThePolicyIsTheDocumentsFirstElement) {
+    const QString meta = QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"") +
+                         kBrowserPreviewPolicy + QStringLiteral("\">\r\n");
+    const struct {
+        const char* name;
+        QString document;
+        qsizetype at;  // where the meta element goes
+    } cases[] = {
+        {"plain", QStringLiteral("<html><head><title>t</title></head></html>"), 0},
+        {"document type", QStringLiteral("<!DOCTYPE html>\r\n<html></html>"), 17},
+        {"comment first", QStringLiteral(" <!-- a -- b -->\n<!doctype html><html>"), 32},
+        {"byte-order mark", QStringLiteral("\uFEFF<html></html>"), 1},
+        {"unclosed comment", QStringLiteral("<!-- never closed <html>"), 0},
+        {"nothing", QString(), 0},
+        {"message-like text", QStringLiteral("x <script>y</script>"), 0},
+    };
+    for (const auto& c : cases) {
+        QString expected = c.document;
+        expected.insert(c.at, meta);
+        EXPECT_EQ(WithBrowserPreviewPolicy(c.document), expected) << c.name;
+    }
 }
 
 TEST(ShowInBrowser, SaysSoWhenNoBrowserCanBeStarted) {

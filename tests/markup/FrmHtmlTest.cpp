@@ -20,6 +20,7 @@
 #include <QToolTip>
 
 #include "markup/Frm_Html.h"
+#include "markup/HtmlResources.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -228,6 +229,48 @@ TEST_F(FrmHtmlTest, StyleSheetsComeFromTheStylesFolderAndAMissingOneIsIgnoredSil
     frame->LoadDocument(head + QStringLiteral("<body><p class=lgf>first again</p></body></html>"));
     EXPECT_EQ(FormatOf(QStringLiteral("first again")).foreground().color(),
               QColor(0xab, 0xcd, 0xef));
+}
+
+// A message in moderation mode can write any markup: a style sheet it
+// imports is read only from the styles folder, like a linked one.
+TEST_F(FrmHtmlTest, AStyleSheetImportedFromOutsideTheStylesFolderIsIgnored) {
+    folder.Write(QStringLiteral("styles/inside.css"), ".in { color: #00ff00 }");
+    folder.Write(QStringLiteral("outside.css"), ".out { color: #ff0000 }");
+    frame->LoadDocument(QStringLiteral(
+        "<html><head><style>@import \"inside.css\"; @import \"../outside.css\";</style></head>"
+        "<body><p class=in>inside</p><p class=out>outside</p></body></html>"));
+    EXPECT_EQ(FormatOf(QStringLiteral("inside")).foreground().color(), QColor(0, 0xff, 0));
+    EXPECT_NE(FormatOf(QStringLiteral("outside")).foreground().color(), QColor(0xff, 0, 0));
+}
+
+// A picture or style sheet of up to its limit shows; one byte more and the
+// file is not read at all (a huge file named in a message would otherwise
+// take seconds and gigabytes at every full reading).
+TEST_F(FrmHtmlTest, PicturesAndStyleSheetsAreReadOnlyUpToTheirLimits) {
+    // Bytes after a picture's end, or blanks after a style sheet's rules,
+    // change nothing of what they show.
+    const QByteArray picture = PngPicture(11);
+    folder.Write(QStringLiteral("cache/at.png"),
+                 picture + QByteArray(kPictureLimit - picture.size(), '\0'));
+    folder.Write(QStringLiteral("cache/over.png"),
+                 picture + QByteArray(kPictureLimit - picture.size() + 1, '\0'));
+    const QByteArray at = ".at { color: #123456 }";
+    const QByteArray over = ".over { color: #654321 }";
+    folder.Write(QStringLiteral("styles/at.css"),
+                 at + QByteArray(kStyleSheetLimit - at.size(), ' '));
+    folder.Write(QStringLiteral("styles/over.css"),
+                 over + QByteArray(kStyleSheetLimit - over.size() + 1, ' '));
+
+    frame->LoadDocument(
+        QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"at.css\">"
+                       "<link rel=\"stylesheet\" type=\"text/css\" href=\"over.css\"></head>"
+                       "<body><p class=at>first</p><p class=over>second</p>"
+                       "<p><img src=\"at.png\"> <img src=\"over.png\"></p></body></html>"));
+    Document()->documentLayout()->documentSize();
+    EXPECT_EQ(ImageSize(QStringLiteral("at.png")), QSize(11, 11));
+    EXPECT_EQ(ImageSize(QStringLiteral("over.png")), QSize(1, 1));
+    EXPECT_EQ(FormatOf(QStringLiteral("first")).foreground().color(), QColor(0x12, 0x34, 0x56));
+    EXPECT_NE(FormatOf(QStringLiteral("second")).foreground().color(), QColor(0x65, 0x43, 0x21));
 }
 
 TEST_F(FrmHtmlTest, TheLinkUnderThePointerIsTheTooltipAndTitlesAreNot) {

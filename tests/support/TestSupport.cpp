@@ -3,6 +3,8 @@
 #include <csignal>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -96,6 +98,52 @@ QByteArray PngPicture(int side, Qt::GlobalColor colour) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+void MakeFifo(const QString& path) {
+    if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0) {
+        throw std::runtime_error("cannot make a named pipe " + path.toStdString());
+    }
+}
+
+void MakeLink(const QString& target, const QString& link) {
+    if (!QFile::link(target, link)) {
+        throw std::runtime_error("cannot make a link " + link.toStdString());
+    }
+}
+
+void MakeSparseFile(const QString& path, qint64 size) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size)) {
+        throw std::runtime_error("cannot make a file of that size " + path.toStdString());
+    }
+}
+
+void LimitMemoryToCurrentPlus(qint64 bytes) {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("cannot read /proc/self/statm");
+    }
+    const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + bytes);
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+        throw std::runtime_error("cannot limit the address space");
+    }
+}
+
+bool UnderAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
 }
 
 bool ClickImage(THtmlViewer* viewer, const QString& source) {
