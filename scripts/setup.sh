@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-urw-base35 fonts-wine
   qt6-translations-l10n
+  libhunspell-dev hunspell-en-us hunspell-de-de hunspell-ru
 )
 # The test that opens a hostile browser preview in a real browser needs one;
 # the test command asks for it, the editor does not need it.

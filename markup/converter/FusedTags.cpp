@@ -52,8 +52,7 @@ public:
         for (const PairTag& p : kPairTags) {
             Add({p.open, TagKind::kPair, {}, &p});
         }
-        for (const ValueTag* v :
-             {&kUrlValue, &kEmailValue, &kColorValue, &kSizeValue, &kFontValue}) {
+        for (const ValueTag* v : kValueTags) {
             Add({v->open, TagKind::kValue, {}, nullptr, v});
         }
         for (std::string_view t : kLinkCloseTags) {

@@ -96,6 +96,8 @@ inline constexpr ValueTag kEmailValue = {"[email=", "<a href=\"mailto:", "\">"};
 inline constexpr ValueTag kColorValue = {"[color=", "<font color=\"", "\">"};
 inline constexpr ValueTag kSizeValue = {"[size=", "<font size=\"", "\">"};
 inline constexpr ValueTag kFontValue = {"[font=", "<font face=\"", "\">"};
+inline constexpr const ValueTag* kValueTags[] = {&kUrlValue, &kEmailValue, &kColorValue,
+                                                 &kSizeValue, &kFontValue};
 
 inline constexpr std::string_view kLinkCloseTags[] = {"[/url]", "[/email]"};
 inline constexpr std::string_view kFontCloseTags[] = {"[/color]", "[/size]", "[/font]"};
