@@ -81,7 +81,7 @@ public:
         if (pos + 2 >= text.size()) {
             return {};
         }
-        for (const TagEntry& e : byChar_[Lower(static_cast<unsigned char>(text[pos + 1]))]) {
+        for (const TagEntry& e : byStart_[Start(text, pos)]) {
             if (MatchesAt(text, pos, e.tag)) {
                 return {e.kind, &e};
             }
@@ -90,9 +90,16 @@ public:
     }
 
 private:
-    void Add(const TagEntry& e) { byChar_[static_cast<unsigned char>(e.tag[1])].push_back(e); }
+    // Tags are filed under their character after "[", and closing tags,
+    // which all begin with "[/", under the character after that.
+    static std::size_t Start(std::string_view text, std::size_t pos) {
+        const unsigned char first = Lower(static_cast<unsigned char>(text[pos + 1]));
+        return first == '/' ? 256 + Lower(static_cast<unsigned char>(text[pos + 2])) : first;
+    }
 
-    std::array<std::vector<TagEntry>, 256> byChar_;
+    void Add(const TagEntry& e) { byStart_[Start(e.tag, 0)].push_back(e); }
+
+    std::array<std::vector<TagEntry>, 512> byStart_;
 };
 
 const TagTable& Tags() {

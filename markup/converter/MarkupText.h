@@ -46,6 +46,9 @@ inline std::size_t FindByte(std::string_view text, std::size_t from, char c) {
     if (from >= text.size()) {
         return kNone;
     }
+    if (text[from] == c) {
+        return from;  // runs such as "[[[[" would call memchr at every byte
+    }
     const void* hit = std::memchr(text.data() + from, c, text.size() - from);
     return hit == nullptr ? kNone : static_cast<const char*>(hit) - text.data();
 }
