@@ -61,6 +61,9 @@ private:
 // The first position in [from, to) that holds a byte of set, or to.
 inline std::size_t FindAnyOf(const char* p, std::size_t from, std::size_t to, const ByteSet& set) {
     std::size_t i = from;
+    if (i < to && set.Has(p[i])) {
+        return i;  // dense runs, such as a line of ampersands
+    }
 #if defined(__SSE2__)
     for (; i + 16 <= to; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
@@ -81,6 +84,9 @@ inline std::size_t FindAnyOf(const char* p, std::size_t from, std::size_t to, co
 inline std::size_t FindPairOf(const char* p, std::size_t from, std::size_t to, const ByteSet& first,
                               const ByteSet& second) {
     std::size_t i = from;
+    if (i + 1 < to && first.Has(p[i]) && second.Has(p[i + 1])) {
+        return i;
+    }
 #if defined(__SSE2__)
     for (; i + 17 <= to; i += 16) {
         const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
