@@ -17,6 +17,8 @@
 #include "editor/MessageBuffer.h"
 #include "editor/MessageFile.h"
 #include "markup/Frm_Html.h"
+#include "tables/Fm_TblSelect.h"
+#include "tables/Frm_Tables.h"
 #include "ui_Fm_Main.h"
 
 namespace {
@@ -142,9 +144,10 @@ void TFmMain::EOnClick(QObject* sender) {
     } else if (sender == btn_Color) {
         ColorCommand();
     } else if (sender == f.mnu_List || sender == f.mnu_Table) {
+        // A panel already shown keeps its frame and only changes mode.
         f.pnl_Table->show();
-        // The table/list builder frame's SetListMode(sender == mnu_List) goes
-        // here once the frame exists.
+        ShowPanelFrame(f.pnl_Table);
+        TablesBuilder()->SetListMode(sender == f.mnu_List);
     } else if (sender == f.vis_StatusBar) {
         // The main window's layout keeps a status bar shown again at the very
         // bottom, below the Formats and Insert toolbars.
@@ -194,9 +197,16 @@ void TFmMain::ShowPanelFrame(QWidget* panel) {
         // The smiles frame is made here, owned by the window and placed in
         // pnl_Smiles, once it exists.
     } else if (panel == ui_->pnl_Table && FTables == nullptr) {
-        // The table/list builder frame is made here, owned by the window and
-        // placed in pnl_Table, once it exists.
+        auto* frame = new TFrmTables(ui_->pnl_Table);
+        ui_->pnl_Table->setWidget(frame);
+        connect(frame, &TFrmTables::InsertText, this,
+                GuardedSlot([this](const QString& text) { InsertPanelText(text); }));
+        FTables = frame;
     }
+}
+
+TFrmTables* TFmMain::TablesBuilder() const {
+    return qobject_cast<TFrmTables*>(FTables.data());
 }
 
 void TFmMain::InsertPanelText(const QString& text) {
@@ -211,7 +221,11 @@ void TFmMain::HidePanelFrame(QWidget* panel) {
 
 void TFmMain::EOnPopup(QObject* sender) {
     if (sender == ui_->mnu_Table) {
-        // The table-size picker opens here, beneath the Table button.
+        // A new picker each time; it hands its result back by triggering
+        // mnu_Table and filling the builder that brings up. The split button
+        // never opens its own (empty) menu.
+        auto* picker = new TFmTblSelect([this] { return TablesBuilder(); }, this);
+        picker->ShowForItem(ui_->tbar_Menu, ui_->mnu_Table);
     } else if (sender == ui_->mnu_View_Languages) {
         // The language items are rebuilt here with the settings.
     }
@@ -254,6 +268,15 @@ void TFmMain::MinimizeToTray() {
     }
     hide();
     TrayIcon_->show();
+}
+
+void TFmMain::RestoreMinimised() {
+    // Before its first showing the window is hidden too, but not in the tray:
+    // it shows itself when the loop runs.
+    const bool inTray = isHidden() && TrayIcon_->isVisible();
+    if (isMinimized() || inTray) {
+        ShowFromTray();
+    }
 }
 
 void TFmMain::ShowFromTray() {

@@ -15,6 +15,7 @@ class QSystemTrayIcon;
 class TColorButton;
 class TDmMain;
 class TFrmHtml;
+class TFrmTables;
 class TSplitButton;
 
 namespace Ui {
@@ -56,6 +57,11 @@ public:
     // Auto-save and preview refresh, run on every change of the message.
     void EOnChange();
 
+    // Another copy of the program was started: the window comes back when it
+    // is minimised or hidden in the tray; an open window, even a covered one,
+    // is left where it is.
+    void RestoreMinimised();
+
     // Where a panel's frame hands back its text (its InsertText signal): in
     // place of the selection, as one change of the message.
     void InsertPanelText(const QString& text);
@@ -91,6 +97,8 @@ private:
     void ColorCommand();
     void ShowPanelFrame(QWidget* panel);
     void HidePanelFrame(QWidget* panel);
+    // The table/list builder while pnl_Table is shown, else null.
+    TFrmTables* TablesBuilder() const;
     void MinimizeToTray();
     void ShowFromTray();
 

@@ -3,21 +3,33 @@
 #include <QTimer>
 
 #include "app/AppError.h"
+#include "app/Splash.h"
 #include "app/TApplication.h"
+#include "app/TellTail.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
 
+// The start-up order: title, guard, splash, data module, main window, splash
+// closed, loop; the tear-down runs the other way round, the guard last. The
+// command line is not read: a later copy hands it to the guard's record only.
 int main(int argc, char** argv) {
-    TApplication app(argc, argv);
+    TApplication app(argc, argv);  // titles the application
     InstallErrorBox();
 
-    // The single-instance guard decides here whether this process runs at all;
-    // a later instance goes straight to the end.
+    // Made right after the application object, so that it is destroyed just
+    // before it: the first copy holds its record to the very end.
+    auto guard = std::make_unique<TTellTail>(kQuilloraMapFileName, kQuilloraMutexName);
+    guard->SetEnabled(true);
+    if (!guard->IsFirstInstance()) {
+        // A later copy (the guard has asked the running one to come back), or
+        // a guard that could not settle: no splash, no data module, no window.
+        return 0;
+    }
 
-    // The splash screen is shown here and closed after the window is made.
-
+    ShowSplash({}, QStringLiteral("Default"));
     // The data module comes first: the window's menus and toolbars take their
-    // commands from its action list.
+    // commands from its action list. An error in either is reported and the
+    // start goes on to close the splash.
     std::unique_ptr<TDmMain> dmMain;
     std::unique_ptr<TFmMain> fmMain;
     Guarded([&] { dmMain = std::make_unique<TDmMain>(); });
@@ -25,14 +37,19 @@ int main(int argc, char** argv) {
         // Made hidden; it shows itself once the event loop runs.
         Guarded([&] { fmMain = std::make_unique<TFmMain>(*dmMain); });
     }
+    HideSplash();
 
     int status = 0;
     if (fmMain) {
+        QObject::connect(guard.get(), &TTellTail::RestoreRequested, fmMain.get(),
+                         &TFmMain::RestoreMinimised);
         QTimer::singleShot(0, fmMain.get(), [&fmMain] { fmMain->show(); });
         status = app.exec();
     }
-    // The window goes first (it saves the settings), then the data module.
+    // The window goes first (it saves the settings), then the data module,
+    // then the guard.
     fmMain.reset();
     dmMain.reset();
+    guard.reset();
     return status;
 }

@@ -13,7 +13,7 @@ packages=(
   libqt6svg6 qt6-image-formats-plugins breeze-icon-theme
   libre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dancingscript fonts-dejavu-core
+  fonts-dejavu-core fonts-urw-base35
 )
 
 missing=()

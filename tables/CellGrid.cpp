@@ -1,0 +1,70 @@
+#include "tables/CellGrid.h"
+
+TCellGrid::TCellGrid(QWidget* parent) : QTableView(parent) {
+    setEditTriggers(QAbstractItemView::AllEditTriggers);
+    setTabKeyNavigation(true);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+}
+
+void TCellGrid::CommitOpenEditor() {
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+    }
+}
+
+QModelIndex TCellGrid::StepIndex(bool forward) const {
+    const QModelIndex current = currentIndex();
+    if (model() == nullptr || !current.isValid()) {
+        return current;
+    }
+    const int columns = model()->columnCount(rootIndex());
+    const int cells = model()->rowCount(rootIndex()) * columns;
+    const int at = current.row() * columns + current.column();
+    const int next = forward ? at + 1 : at - 1;
+    if (next < 0 || next >= cells) {
+        return current;
+    }
+    return model()->index(next / columns, next % columns, rootIndex());
+}
+
+QModelIndex TCellGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    if (cursorAction == MoveNext || cursorAction == MovePrevious) {
+        return StepIndex(cursorAction == MoveNext);
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+bool TCellGrid::focusNextPrevChild(bool next) {
+    // Tab on the grid itself (no editor open) stays in the grid too.
+    if (tabKeyNavigation() && currentIndex().isValid()) {
+        setCurrentIndex(StepIndex(next));
+        EditCurrent();
+        return true;
+    }
+    return QTableView::focusNextPrevChild(next);
+}
+
+void TCellGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    if (!closing_) {
+        EditCurrent();
+    }
+}
+
+void TCellGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    closing_ = true;
+    QTableView::closeEditor(editor, hint);
+    closing_ = false;
+    // Enter, Escape, or Tab in the last cell leave the focus on the grid with
+    // the current cell unchanged: its editor opens again.
+    if (hasFocus()) {
+        EditCurrent();
+    }
+}
+
+void TCellGrid::EditCurrent() {
+    if (currentIndex().isValid() && state() != EditingState) {
+        edit(currentIndex());
+    }
+}

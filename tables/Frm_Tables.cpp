@@ -1,0 +1,140 @@
+#include "tables/Frm_Tables.h"
+
+#include <QHeaderView>
+
+#include "app/AppError.h"
+#include "tables/GridModel.h"
+#include "ui_Frm_Tables.h"
+
+namespace {
+
+constexpr int kStartCount = 3;
+constexpr int kTableColumnWidth = 55;
+constexpr int kListColumnWidth = 110;
+constexpr int kStripSize = 5;
+constexpr int kListTypeCount = 3;
+
+// The translatable texts: number in the section (never reused), the built-in
+// English, and the control and property the text goes to.
+struct TFrameText {
+    int number;
+    const char* english;
+    void (*apply)(Ui::TFrmTables& f, const QString& text);
+};
+
+const TFrameText kTexts[] = {
+    {1, "Caption", [](Ui::TFrmTables& f, const QString& t) { f.lbl_Tbl_Caption->setText(t); }},
+    {2, "Rows", [](Ui::TFrmTables& f, const QString& t) { f.lbl_Tbl_Rows->setText(t); }},
+    {3, "Columns", [](Ui::TFrmTables& f, const QString& t) { f.lbl_Tbl_Cols->setText(t); }},
+    {4, "Insert Table >>",
+     [](Ui::TFrmTables& f, const QString& t) { f.btn_InsertTable->setText(t); }},
+    {5, "Bulleted", [](Ui::TFrmTables& f, const QString& t) { f.cmb_Tbl_Type->setItemText(0, t); }},
+    {6, "Numbered", [](Ui::TFrmTables& f, const QString& t) { f.cmb_Tbl_Type->setItemText(1, t); }},
+    {7, "Alphabetic",
+     [](Ui::TFrmTables& f, const QString& t) { f.cmb_Tbl_Type->setItemText(2, t); }},
+};
+
+}  // namespace
+
+TFrmTables::TFrmTables(QWidget* parent, TTextLookup lookup)
+    : QWidget(parent), ui_(std::make_unique<Ui::TFrmTables>()), lookup_(std::move(lookup)) {
+    ui_->setupUi(this);
+    Ui::TFrmTables& f = *ui_;
+
+    model_ = new TGridModel(kStartCount, kStartCount, this);
+    f.grid_Table->setModel(model_);
+    f.grid_Table->horizontalHeader()->setDefaultSectionSize(kTableColumnWidth);
+    MakeFixedStripsThin();
+
+    for (QSpinBox* edit : {f.edt_Tbl_Rows, f.edt_Tbl_Cols}) {
+        // Below 1 is let through for EOnValueChange to correct.
+        edit->setRange(-kMaxCount, kMaxCount);
+        edit->setValue(kStartCount);
+        edit->setKeyboardTracking(false);
+        edit->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+        connect(edit, &QSpinBox::valueChanged, this,
+                GuardedSlot([this, edit](int value) { EOnValueChange(edit, value); }));
+    }
+    for (int i = 0; i < kListTypeCount; ++i) {
+        f.cmb_Tbl_Type->addItem(QString());
+    }
+    ApplyTexts(lookup_);
+    connect(f.btn_InsertTable, &QPushButton::clicked, this,
+            GuardedSlot([this](auto&&...) { EOnClick(); }));
+}
+
+TFrmTables::~TFrmTables() = default;
+
+QSpinBox* TFrmTables::RowsEdit() const {
+    return ui_->edt_Tbl_Rows;
+}
+
+QSpinBox* TFrmTables::ColumnsEdit() const {
+    return ui_->edt_Tbl_Cols;
+}
+
+void TFrmTables::ApplyTexts(const TTextLookup& lookup) {
+    for (const TFrameText& row : kTexts) {
+        const QString english = QString::fromUtf8(row.english);
+        QString text = lookup ? lookup(row.number, english) : QString();
+        row.apply(*ui_, text.isEmpty() ? english : text);
+    }
+}
+
+void TFrmTables::EOnLanguageChanged() {
+    ApplyTexts(lookup_);
+}
+
+void TFrmTables::MakeFixedStripsThin() {
+    ui_->grid_Table->verticalHeader()->setFixedWidth(kStripSize);
+    ui_->grid_Table->horizontalHeader()->setFixedHeight(kStripSize);
+}
+
+void TFrmTables::SetListMode(bool listMode) {
+    Ui::TFrmTables& f = *ui_;
+    QHeaderView* columns = f.grid_Table->horizontalHeader();
+    const int width = listMode ? kListColumnWidth : kTableColumnWidth;
+    columns->setDefaultSectionSize(width);
+    for (int i = 0; i < columns->count(); ++i) {
+        columns->resizeSection(i, width);
+    }
+    MakeFixedStripsThin();
+    listMode_ = listMode;
+    if (listMode) {
+        f.edt_Tbl_Cols->setValue(1);
+    }
+    f.tbar_Table_Caption->setVisible(listMode);
+    f.cmb_Tbl_Type->setVisible(listMode);
+    f.sep_Tbl_Dims->setVisible(listMode);
+    f.lbl_Tbl_Cols->setVisible(!listMode);
+    f.edt_Tbl_Cols->setVisible(!listMode);
+}
+
+void TFrmTables::EOnValueChange(QSpinBox* sender, int value) {
+    const int count = std::max(1, value);
+    // An editor in a row or column about to go would take its text with it.
+    ui_->grid_Table->CommitOpenEditor();
+    if (sender == ui_->edt_Tbl_Rows) {
+        model_->SetRows(count);
+    } else if (sender == ui_->edt_Tbl_Cols) {
+        model_->SetColumns(count);
+    }
+    if (count != sender->value()) {
+        sender->setValue(count);
+    }
+}
+
+QString TFrmTables::BuildList() const {
+    ui_->grid_Table->CommitOpenEditor();
+    return ::BuildList(ui_->edt_Table_Caption->text(), ui_->cmb_Tbl_Type->currentIndex(),
+                       model_->Cells());
+}
+
+QString TFrmTables::BuildTable() const {
+    ui_->grid_Table->CommitOpenEditor();
+    return ::BuildTable(model_->Cells());
+}
+
+void TFrmTables::EOnClick() {
+    emit InsertText(listMode_ ? BuildList() : BuildTable());
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+#include <QWidget>
+
+class QSpinBox;
+class TGridModel;
+
+namespace Ui {
+class TFrmTables;
+}
+
+// Gives the text of the interface language for a translatable text by its
+// number; the English text is there to fall back on.
+using TTextLookup = std::function<QString(int number, const QString& english)>;
+
+// The table and list builder: cell texts typed into a grid become a forum
+// table, or in list mode a forum list, handed back with InsertText. Rows and
+// Columns go from 1 to kMaxCount, which keeps the grid quick to lay out and
+// scroll.
+class TFrmTables : public QWidget {
+    Q_OBJECT
+public:
+    // The section of the frame's texts in a language file.
+    static inline const QString kSection = QStringLiteral("FrmTables");
+    static constexpr int kMaxCount = 100;
+
+    // lookup translates the frame's texts; without one they stay English.
+    explicit TFrmTables(QWidget* parent = nullptr, TTextLookup lookup = {});
+    ~TFrmTables() override;
+
+    // List mode shows the caption and the list type and one wide column;
+    // table mode shows Columns. Switching to table mode keeps the columns.
+    void SetListMode(bool listMode);
+    bool ListMode() const { return listMode_; }
+
+    // The Rows and Columns fields, which the table-size picker fills.
+    QSpinBox* RowsEdit() const;
+    QSpinBox* ColumnsEdit() const;
+
+    // The markup of the grid as it stands.
+    QString BuildList() const;
+    QString BuildTable() const;
+
+    // Sets every translatable text from lookup, the built-in English where
+    // the lookup gives none.
+    void ApplyTexts(const TTextLookup& lookup);
+
+public slots:
+    // Sets the texts again from the lookup the frame was made with.
+    void EOnLanguageChanged();
+
+signals:
+    // The markup to put in place of the message's selection.
+    void InsertText(const QString& text);
+
+private:
+    void EOnValueChange(QSpinBox* sender, int value);
+    void EOnClick();
+    void MakeFixedStripsThin();
+
+    std::unique_ptr<Ui::TFrmTables> ui_;
+    TGridModel* model_ = nullptr;
+    TTextLookup lookup_;
+    bool listMode_ = false;
+};

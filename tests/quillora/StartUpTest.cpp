@@ -1,0 +1,105 @@
+// The editor's start-up as a user meets it: real processes of the real
+// executable, copied into a temporary program folder, over a temporary
+// runtime folder. Each first start shows the splash for its full time.
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+#include "app/ScriptFont.h"
+#include "app/TellTail.h"
+#include "tests/app/TellTailSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using namespace InstanceRecord;
+
+constexpr int kProcessTimeOut = 30000;
+
+class StartUp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString exe = folder_.File(QStringLiteral("quillora"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLORA_EXECUTABLE), exe));
+        QFile::setPermissions(exe, QFile::permissions(QStringLiteral(QUILLORA_EXECUTABLE)));
+        QDir().mkpath(working_);
+    }
+
+    // Starts the editor from a working folder away from the program folder.
+    std::unique_ptr<QProcess> Start(const QStringList& arguments = {}) {
+        auto editor = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.Path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        editor->setProcessEnvironment(env);
+        editor->setWorkingDirectory(working_);
+        editor->start(folder_.File(QStringLiteral("quillora")), arguments);
+        return editor;
+    }
+
+    // Waits until the given editor holds the instance record.
+    bool HoldsTheRecord(const QProcess& editor) const {
+        const auto holds = [&] {
+            const QByteArray record = runtime_.Record();
+            return record.size() > kExtraData &&
+                   RecordField(record, kMainHandle) == quint32(editor.processId());
+        };
+        return QTest::qWaitFor(holds, kProcessTimeOut);
+    }
+
+    static void Stop(QProcess& editor) {
+        editor.terminate();
+        editor.waitForFinished(kProcessTimeOut);
+    }
+
+    TempProgramFolder folder_{true};
+    TempRuntimeFolder runtime_;
+    const QString working_ = runtime_.File(QStringLiteral("elsewhere"));
+};
+
+}  // namespace
+
+TEST_F(StartUp, AFirstStartWritesTheScriptFontALaterOneEndsAtOnceWithoutSplash) {
+    const QString fontFile = folder_.File(QStringLiteral("fonts/FREESCPT.TTF"));
+    auto first = Start({QStringLiteral("ignored")});
+    ASSERT_TRUE(HoldsTheRecord(*first)) << first->readAllStandardError().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(fontFile); }, kProcessTimeOut));
+    EXPECT_EQ(folder_.Read(QStringLiteral("fonts/FREESCPT.TTF")), ScriptFontBytes());
+    // A splash of the second start would write it again.
+    QFile::remove(fontFile);
+
+    auto second = Start({QStringLiteral("a"), QStringLiteral("b c"), QStringLiteral("d")});
+    ASSERT_TRUE(second->waitForFinished(kProcessTimeOut));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    const QByteArray record = runtime_.Record();
+    EXPECT_EQ(RecordField(record, kMainHandle), quint32(first->processId()));
+    EXPECT_EQ(RecordField(record, kNewDataFlag), 0xFFFFFFFFu);
+    EXPECT_EQ(RecordText(record, kCommandLine), QByteArray("a \"b c\" d"));
+    EXPECT_EQ(RecordText(record, kCurrentDir), QFile::encodeName(working_));
+    EXPECT_FALSE(QFileInfo::exists(fontFile)) << "the later start showed a splash";
+
+    EXPECT_EQ(first->state(), QProcess::Running);
+    Stop(*first);
+}
+
+TEST_F(StartUp, AProgramFolderWhoseFontsCannotBeWrittenStillStarts) {
+    QDir(folder_.File(QStringLiteral("fonts"))).removeRecursively();
+    folder_.Write(QStringLiteral("fonts"), "a file where the folder should be");
+    const QByteArray path = QFile::encodeName(folder_.Path());
+    ::chmod(path.constData(), 0555);  // stops all but root
+
+    auto editor = Start();
+    EXPECT_TRUE(HoldsTheRecord(*editor)) << editor->readAllStandardError().toStdString();
+    // Past its splash, into its loop: a start that failed would have ended.
+    EXPECT_FALSE(editor->waitForFinished(int(4000)))
+        << "ended with status " << editor->exitCode() << ": "
+        << editor->readAllStandardError().toStdString();
+    Stop(*editor);
+    ::chmod(path.constData(), 0755);
+}
