@@ -1,5 +1,7 @@
 #include "app/AppError.h"
 
+#include <new>
+
 #include <QDebug>
 
 namespace {
@@ -31,17 +33,24 @@ void ReportError(const QString& text) {
     }
 }
 
+QString CurrentExceptionText() {
+    try {
+        throw;
+    } catch (const AppError& e) {
+        return e.Text();
+    } catch (const std::bad_alloc&) {
+        // The exception's own name means nothing to a user.
+        return QStringLiteral("Not enough memory to complete the operation.");
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
 void ReportCurrentException() noexcept {
     try {
-        try {
-            throw;
-        } catch (const AppError& e) {
-            ReportError(e.Text());
-        } catch (const std::exception& e) {
-            ReportError(QString::fromLocal8Bit(e.what()));
-        } catch (...) {
-            ReportError(QStringLiteral("Unknown error"));
-        }
+        ReportError(CurrentExceptionText());
     } catch (...) {
         // A failing sink must not take the program down with it.
     }

@@ -29,6 +29,11 @@ ErrorSink SetErrorSink(ErrorSink sink);
 // Hands the text to the current sink.
 void ReportError(const QString& text);
 
+// The user-facing text of the exception being handled: an AppError's own
+// text, "Not enough memory to complete the operation." for a failed
+// allocation. Call only inside a catch block.
+QString CurrentExceptionText();
+
 // Reports the exception being handled; call only inside a catch block.
 void ReportCurrentException() noexcept;
 

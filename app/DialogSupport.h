@@ -1,9 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QObject>
+#include <QString>
 
+class QInputDialog;
 class QKeyEvent;
 class QWidget;
 
@@ -32,3 +35,13 @@ void CenterOnScreen(QWidget* window);
 
 // Enter and Return, the keypad's too.
 bool IsEnterKey(const QKeyEvent* event);
+
+// The frame of a window that cannot be resized: a title and a close button,
+// no minimise or maximise button. kind is Qt::Dialog or Qt::Tool.
+Qt::WindowFlags FixedSizeWindowFlags(Qt::WindowType kind = Qt::Dialog);
+
+// The one-line text prompt: captioned caption, label above the field,
+// initial in the field (selected), OK and Cancel, in the dialog font; a
+// fixed size wide enough to show the whole caption in its title bar.
+std::unique_ptr<QInputDialog> MakeTextPrompt(QWidget* parent, const QString& caption,
+                                             const QString& label, const QString& initial);

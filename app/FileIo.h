@@ -2,13 +2,39 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
-// Reads the whole file; raises "Cannot open file ..." with the system's reason.
-QByteArray ReadFileBytes(const QString& path);
+// The most bytes a file of each kind may hold for the program to read it. A
+// message may be long; the data files beside the program (preview template,
+// tag catalogue, settings, collection tables, language files) are small, and
+// anything near these sizes is a wrong file rather than a real one.
+inline constexpr qint64 kMessageFileLimit = qint64(64) << 20;
+inline constexpr qint64 kDataFileLimit = qint64(16) << 20;
+
+// Reads the whole of a regular file of at most limit bytes. Raises
+// "Cannot open file "PATH". REASON" when the file cannot be opened, is no
+// regular file (a folder, a pipe, a device: reading those could block or
+// never end) or holds more than limit bytes, and "Not enough memory to read
+// file "PATH"." when its contents do not fit in memory.
+QByteArray ReadFileBytes(const QString& path, qint64 limit = kDataFileLimit);
+
+// Reads a text file as DecodeText does, with ReadFileBytes's checks and errors.
+QString ReadTextFile(const QString& path, qint64 limit = kDataFileLimit);
 
 // Replaces the file with bytes atomically: the old copy stays intact until the
-// new one is complete. Raises "Cannot create file ..." with the system's reason.
+// new one is complete. Raises "Cannot create file ..." with the system's
+// reason, also for a write that stops part-way (a full disk).
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
-// Reads a text file as DecodeText does.
-QString ReadTextFile(const QString& path);
+// A byte count as a person reads it: "64 MB" for whole mebibytes, else one
+// decimal in the largest fitting unit ("3.0 GB", "70.5 MB"), or "N bytes".
+QString SizeText(qint64 bytes);
+
+// Why a file or stream of size bytes is not read when at most limit are:
+// "The file is 3.0 GB (3221225472 bytes); at most 64 MB can be read."; the
+// exact count alone when it is below a kilobyte.
+QString TooLargeReason(qint64 size, qint64 limit);
+
+// "Not enough memory to read file "PATH"." and its kin, for an allocation
+// that failed while doing something (verb) with a file.
+QString NotEnoughMemoryText(const QString& verb, const QString& path);

@@ -33,7 +33,7 @@ TFmBase_Modal::TFmBase_Modal(QWidget* parent)
     logoFont.setPixelSize(kLogoFontPixels);
     base_->lbl_Logo->setFont(logoFont);
     new TKeyPreview(this, [this](QKeyEvent* event) { FormKeyDown(event); });
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(QApplication::applicationName());
 }
 
 TFmBase_Modal::~TFmBase_Modal() = default;

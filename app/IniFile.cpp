@@ -1,42 +1,69 @@
 #include "app/IniFile.h"
 
-#include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QStringView>
 
 #include "app/FileIo.h"
 #include "app/TextCodec.h"
 
+namespace {
+
+// "[NAME]": a section header, the empty name ("[]") included, so that every
+// section the writer writes is read back as a section.
+bool IsSectionLine(QStringView line) {
+    return line.size() >= 2 && line.startsWith(u'[') && line.endsWith(u']');
+}
+
+}  // namespace
+
 TIniFile TIniFile::Parse(const QString& text) {
     TIniFile ini;
-    TNameValueList* current = nullptr;
+    // Sections and keys are found through hashes of their folded names while
+    // reading, so that a file is read in time linear in its length; looking
+    // each one up in the lists would take time quadratic in their number.
+    QHash<QString, qsizetype> sectionAt;
+    QList<QSet<QString>> keysOf;
+    qsizetype current = -1;
     const QString normalized = NormalizeLineBreaks(text);
     for (QStringView raw : QStringView(normalized).split(u"\r\n")) {
         const QStringView line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(u';')) {
             continue;
         }
-        if (line.startsWith(u'[') && line.endsWith(u']') && line.size() > 2) {
-            current = &ini.SectionForWrite(line.mid(1, line.size() - 2).trimmed().toString());
+        if (IsSectionLine(line)) {
+            const QString name = line.mid(1, line.size() - 2).trimmed().toString();
+            const QString folded = name.toCaseFolded();
+            auto found = sectionAt.constFind(folded);
+            if (found == sectionAt.constEnd()) {
+                found = sectionAt.insert(folded, ini.sections_.size());
+                ini.sections_.append({name, {}});
+                keysOf.append(QSet<QString>());
+            }
+            current = found.value();
             continue;
         }
-        if (current == nullptr) {
+        if (current < 0) {
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
         const QString key = (eq < 0 ? line : line.left(eq)).trimmed().toString();
-        const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed().toString();
-        if (key.isEmpty() || current->Contains(key)) {
+        if (key.isEmpty()) {
             continue;
         }
-        current->Append(key, value);
+        QSet<QString>& keys = keysOf[current];
+        const qsizetype before = keys.size();
+        keys.insert(key.toCaseFolded());
+        if (keys.size() == before) {
+            continue;  // the first occurrence of a key wins
+        }
+        const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed().toString();
+        ini.sections_[current].lines.Append(key, value);
     }
     return ini;
 }
 
 TIniFile TIniFile::Read(const QString& path) {
-    if (!QFileInfo(path).isFile()) {
-        return {};
-    }
     try {
         return Parse(ReadTextFile(path));
     } catch (...) {

@@ -9,14 +9,18 @@
 // An INI text: named sections of key=value lines, kept in file order.
 // Section names and keys match without regard to letter case, and the first
 // occurrence of a key in a section wins. Reading follows the usual INI habits:
-// blanks around keys and values are dropped, a value may hold "=", a line
+// a line "[NAME]" opens a section ("[]" the one with the empty name), blanks
+// around names, keys and values are dropped, a value may hold "=", a line
 // without "=" is a key with an empty value, lines starting with ";" are
 // comments, and anything else that cannot be read (a line before the first
-// section, a line with an empty key) is skipped. Values cannot hold line breaks.
+// section, a line with an empty key) is skipped. Values cannot hold line
+// breaks. Whatever Parse gives, Serialize writes so that Parse reads it back
+// the same, and reading takes time linear in the text's length.
 class TIniFile {
 public:
     static TIniFile Parse(const QString& text);
-    // A missing or unreadable file reads as an empty INI text.
+    // A missing or unreadable file, or one that is no regular file or larger
+    // than kDataFileLimit, reads as an empty INI text.
     static TIniFile Read(const QString& path);
 
     QString Serialize() const;

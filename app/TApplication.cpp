@@ -4,11 +4,32 @@
 
 #include "app/AppError.h"
 #include "app/FontSubstitutes.h"
+#include "app/ProgramArguments.h"
 #include "app/Version.h"
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+namespace {
+
+// Qt takes options of its own from the command line (-reverse, -stylesheet,
+// -qwindowtitle ...); the program acts on none, so Qt is shown the program's
+// name alone. The platform plugin is still chosen through the environment.
+int programNameCount = 1;
+char* programNameOnly[] = {nullptr, nullptr};
+
+int& ProgramNameOnly(int argc, char** argv) {
+    SetProgramArguments(argc, argv);
+    static char fallback[] = "quillora";
+    programNameOnly[0] = argc > 0 && argv[0] != nullptr ? argv[0] : fallback;
+    programNameCount = 1;
+    return programNameCount;
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(ProgramNameOnly(argc, argv), programNameOnly) {
+    // No display name is set: the platform would append it to the title of
+    // every window, and the windows carry their own captions.
     setApplicationName(QStringLiteral(QUILLORA_PRODUCT_NAME));
-    setApplicationDisplayName(QStringLiteral(QUILLORA_PRODUCT_NAME));
     setApplicationVersion(QStringLiteral(QUILLORA_FILE_VERSION));
     InstallFontSubstitutes();
 }
@@ -24,7 +45,6 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 
 void InstallErrorBox() {
     SetErrorSink([](const QString& text) {
-        QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(),
-                              text);
+        QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text);
     });
 }

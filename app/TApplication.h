@@ -2,7 +2,8 @@
 
 #include <QApplication>
 
-// The application object. Every event passes through notify, which is the
+// The application object, which reads nothing from the command line but the
+// program's name. Every event passes through notify, which is the
 // program's last line of defence: an error that escapes a handler is shown in
 // the error box there and the event loop goes on.
 class TApplication : public QApplication {

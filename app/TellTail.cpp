@@ -17,6 +17,8 @@
 #include <QLocalSocket>
 #include <QtEndian>
 
+#include "app/ProgramArguments.h"
+
 namespace {
 
 const QByteArray kRestoreRequest = QByteArrayLiteral("restore\n");
@@ -259,8 +261,7 @@ void TTellTail::BecomeFirst() {
 }
 
 void TTellTail::WriteLaterCopyData() {
-    const QStringList arguments =
-        QCoreApplication::instance() != nullptr ? QCoreApplication::arguments() : QStringList();
+    const QStringList arguments = ProgramArguments();
     WriteTextField(view_ + InstanceRecord::kCommandLine, TellTailCommandLine(arguments).toUtf8());
     WriteTextField(view_ + InstanceRecord::kCurrentDir, QFile::encodeName(QDir::currentPath()));
     WriteLe32(view_ + InstanceRecord::kNewDataFlag, 0xFFFFFFFFu);

@@ -72,11 +72,12 @@ void ListSubFolders(const QString& folder, QStringList& list) {
     if (!QFileInfo(path).isDir()) {
         return;
     }
-    QDirIterator it(path, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    // Directories only: a FIFO, a socket or a broken link is no collection.
+    QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         const QString name = it.fileName();
-        if (!name.startsWith(u'.')) {
+        if (!name.startsWith(u'.') && it.fileInfo().isDir()) {
             list.append(name);
         }
     }

@@ -13,6 +13,7 @@ std::vector<TActionRow> MakeTable() {
     // clang-format off
     return {
         {I::EditUndo,      "act_Edit_Undo",      K::Undo,       C::Edit,     "&Undo",              "Undo|Reverts the last action",                           "Ctrl+Z",     "edit-undo",                 0, none},
+        {I::EditRedo,      "act_Edit_Redo",      K::Redo,       C::Edit,     "&Redo",              "Redo|Repeats the last undone action",                    "Ctrl+Shift+Z", "edit-redo",               0, none, "Ctrl+Y"},
         {I::Exit,          "act_Exit",           K::Exit,       C::None,     "E&xit",              "Exit|Quits the application",                             none,         "application-exit",          0, none},
         {I::EditCut,       "act_Edit_Cut",       K::Cut,        C::Edit,     "Cu&t",               "Cut|Cuts the selection and puts it on the Clipboard",    "Ctrl+X",     "edit-cut",                  0, none},
         {I::EditCopy,      "act_Edit_Copy",      K::Copy,       C::Edit,     "&Copy",              "Copy|Copies the selection and puts it on the Clipboard", "Ctrl+C",     "edit-copy",                 0, none},

@@ -10,6 +10,7 @@
 enum class TActionKind {
     Command,
     Undo,
+    Redo,
     Exit,
     Cut,
     Copy,
@@ -25,6 +26,7 @@ enum class TActionKind {
 // the action's objectName is its documented name.
 enum class TActionId {
     EditUndo,
+    EditRedo,
     Exit,
     EditCut,
     EditCopy,
@@ -78,7 +80,8 @@ struct TActionRow {
     QString shortcut;  // QKeySequence portable text; empty for none
     QString iconName;  // freedesktop icon theme name
     int tag;
-    QString urlPath;  // browse actions: appended to the forum server's address
+    QString urlPath;                  // browse actions: appended to the forum server's address
+    QString altShortcut = QString();  // a second key for the same command; empty for none
 };
 
 // Every action of aLst_Main, in list order.

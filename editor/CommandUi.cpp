@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "app/DialogSupport.h"
 #include "app/Fm_About.h"
 #include "protect/Dlg_Links.h"
 #include "protect/Dlg_eMail.h"
@@ -45,15 +46,14 @@ public:
         return std::nullopt;
     }
 
-    std::optional<QString> AskText(QWidget* parent, const QString& caption) override {
-        QInputDialog dialog(parent);
-        dialog.setWindowTitle(caption);
-        dialog.setLabelText(QString());
-        dialog.setTextValue(QString());
-        if (dialog.exec() != QDialog::Accepted) {
+    std::optional<QString> AskText(QWidget* parent, const QString& caption, const QString& label,
+                                   const QString& initial) override {
+        const std::unique_ptr<QInputDialog> dialog =
+            MakeTextPrompt(parent, caption, label, initial);
+        if (dialog->exec() != QDialog::Accepted) {
             return std::nullopt;
         }
-        return dialog.textValue();
+        return dialog->textValue();
     }
 
     std::optional<QColor> AskColor(QWidget* parent, const QColor& initial) override {
@@ -61,7 +61,7 @@ public:
         return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
     }
 
-    void OpenUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
+    bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 
     std::optional<QString> AskLinks(const TPropStorMan& store, QWidget* parent) override {
         return ExecuteDlgLinks(store, parent);

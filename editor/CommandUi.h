@@ -22,13 +22,15 @@ public:
     // A file to write the message to, with the overwrite (and create)
     // confirmations already given; none when cancelled.
     virtual std::optional<QString> AskSaveFileName(QWidget* parent) = 0;
-    // A one-line text prompt with an empty prompt line and initial text;
-    // none when cancelled.
-    virtual std::optional<QString> AskText(QWidget* parent, const QString& caption) = 0;
+    // A one-line text prompt titled caption, with label above the field and
+    // initial in it; none when cancelled.
+    virtual std::optional<QString> AskText(QWidget* parent, const QString& caption,
+                                           const QString& label, const QString& initial) = 0;
     // The system colour dialog; none when cancelled.
     virtual std::optional<QColor> AskColor(QWidget* parent, const QColor& initial) = 0;
-    // Hands an address or a file to the desktop's handler.
-    virtual void OpenUrl(const QUrl& url) = 0;
+    // Hands an address or a file to the desktop's handler; false when none
+    // could be started.
+    virtual bool OpenUrl(const QUrl& url) = 0;
 
     // The multiple-links and the e-mail protection dialogs, each made for one
     // use; the text to insert when closed with OK, none otherwise.

@@ -1,5 +1,7 @@
 #include "editor/DescriptionPrompt.h"
 
+#include <QRegularExpression>
+
 QString TrimBlanksAndControls(const QString& text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -23,4 +25,10 @@ TTagPairInsertion BuildTagPair(const QString& tagName, const QString& answer) {
         result.caretBack += static_cast<int>(description.size()) + 1;
     }
     return result;
+}
+
+bool LooksLikeAddress(const QString& text) {
+    static const QRegularExpression address(
+        QStringLiteral("^(?:[A-Za-z][A-Za-z0-9+.-]*://|www\\.)\\S+$"));
+    return address.match(text.trimmed()).hasMatch();
 }

@@ -17,3 +17,8 @@ TTagPairInsertion BuildTagPair(const QString& tagName, const QString& answer);
 
 // The text without leading and trailing characters up to and including space.
 QString TrimBlanksAndControls(const QString& text);
+
+// Whether a selected text is worth offering as an image address: one word
+// with a scheme ("http://...") or starting with "www.", blanks around it
+// aside.
+bool LooksLikeAddress(const QString& text);

@@ -51,7 +51,10 @@ TDmMain::TDmMain(QObject* parent)
     : QObject(parent),
       str_w3Colors_(W3ColorIdentifiers()),
       constants_({{QStringLiteral("msg_Desc_Link"), QStringLiteral("Insert Link Description")},
-                  {QStringLiteral("msg_Desc_Mail"), QStringLiteral("Insert eMail Description")}}),
+                  {QStringLiteral("msg_Desc_Mail"), QStringLiteral("Insert eMail Description")},
+                  {QStringLiteral("msg_Desc_Prompt"), QStringLiteral("Description:")},
+                  {QStringLiteral("msg_Img_Address"), QStringLiteral("Insert Image Address")},
+                  {QStringLiteral("msg_Img_Prompt"), QStringLiteral("Address:")}}),
       commandUi_(MakeDesktopCommandUi()) {
     setObjectName(QStringLiteral("DmMain"));
     theDmMain = this;
@@ -67,12 +70,31 @@ TDmMain::~TDmMain() {
 
 void TDmMain::DataModuleCreate() {
     PropStorMan_.SetFileName(ProgramFileWithExt(QStringLiteral("ini")));
-    str_Tags_.Load(ProgramFolder() + QStringLiteral("tags/Korvane.ini"));
+    str_Tags_.Load(ProgramFolder() + TTagCatalogue::kFile);
     QStringList collections;
     ListSubFolders(ProgramFolder() + QStringLiteral("smiles/"), collections);
     str_Collections_ = collections;
     // Read once here, so that no keystroke reads the settings file again.
     addresses_ = TAddresses::Read(PropStorMan_);
+    UpdateFormatActions();
+}
+
+void TDmMain::SetShortTagsSource(std::function<bool()> source) {
+    shortTags_ = std::move(source);
+    UpdateFormatActions();
+}
+
+bool TDmMain::ShortTags() const {
+    return shortTags_ && shortTags_();
+}
+
+void TDmMain::UpdateFormatActions() {
+    const bool shortTags = ShortTags();
+    for (const TActionRow& row : ActionTable()) {
+        if (row.category == TActionCategory::Format) {
+            Action(row.id)->setEnabled(!str_Tags_.ChooseTag(row.objectName, shortTags).isEmpty());
+        }
+    }
 }
 
 bool TDmMain::SetSmile(const QString& code, const QString& markup) {
@@ -102,17 +124,22 @@ void TDmMain::CreateActions() {
             action->setToolTip(ShortHint(row.hint));
             action->setStatusTip(LongHint(row.hint));
         }
-        if (!row.shortcut.isEmpty()) {
-            action->setShortcut(QKeySequence(row.shortcut, QKeySequence::PortableText));
+        QList<QKeySequence> keys;
+        for (const QString& key : {row.shortcut, row.altShortcut}) {
+            if (!key.isEmpty()) {
+                keys.append(QKeySequence(key, QKeySequence::PortableText));
+            }
         }
+        action->setShortcuts(keys);
         connect(action, &QAction::triggered, this,
                 GuardedSlot([this, action](auto&&...) { RunAction(action); }));
         aLst_Main_.append(action);
     }
     using I = TActionId;
-    editActions_ = new TEditActions(Action(I::EditUndo), Action(I::EditCut), Action(I::EditCopy),
-                                    Action(I::EditPaste), Action(I::EditDelete),
-                                    Action(I::EditSelectAll), this);
+    editActions_ = new TEditActions(
+        {Action(I::EditUndo), Action(I::EditRedo), Action(I::EditCut), Action(I::EditCopy),
+         Action(I::EditPaste), Action(I::EditDelete), Action(I::EditSelectAll)},
+        this);
 }
 
 QAction* TDmMain::Action(TActionId id) const {
@@ -154,7 +181,9 @@ void TDmMain::RunAction(QAction* action) {
             SaveMessageFile(action);
             break;
         case TActionKind::BrowseUrl:
-            CommandUi().OpenUrl(QUrl(addresses_.ForumServer + row->urlPath));
+            if (const QUrl url(addresses_.ForumServer + row->urlPath); !CommandUi().OpenUrl(url)) {
+                throw AppError(NoBrowserText(url));
+            }
             break;
         default:
             break;
@@ -188,8 +217,7 @@ void TDmMain::EOnExecute(QAction* sender) {
 }
 
 void TDmMain::FormatSelection(const TActionRow& row) {
-    const bool shortTags = shortTags_ && shortTags_();
-    const QString tag = str_Tags_.ChooseTag(row.objectName, shortTags);
+    const QString tag = str_Tags_.ChooseTag(row.objectName, ShortTags());
     if (tag.isEmpty()) {
         return;
     }
@@ -205,9 +233,7 @@ void TDmMain::InsertCommand(const TActionRow& row) {
     }
     switch (row.id) {
         case TActionId::InsImage:
-            // Where the command takes an address from is still open; an empty
-            // address inserts nothing.
-            InsertImage(QString());
+            InsertImage(AskImageAddress());
             break;
         case TActionId::InsLink:
             InsertWithDescription(QStringLiteral("url"), Constant(QStringLiteral("msg_Desc_Link")));
@@ -232,7 +258,7 @@ void TDmMain::SpecialsCommand(const TActionRow& row) {
             break;
         case TActionId::SpecBrowser:
             ShowInBrowser(ProgramFolder(), BuildPreview(),
-                          [this](const QUrl& url) { CommandUi().OpenUrl(url); });
+                          [this](const QUrl& url) { return CommandUi().OpenUrl(url); });
             break;
         default:
             break;
@@ -242,8 +268,22 @@ void TDmMain::SpecialsCommand(const TActionRow& row) {
     }
 }
 
+// The address comes from a one-line prompt, filled in with the selected text
+// when that looks like an address; an empty or cancelled answer is none.
+QString TDmMain::AskImageAddress() {
+    const QString selected = MessageBuffer()->SelText();
+    const QString initial = LooksLikeAddress(selected) ? selected.trimmed() : QString();
+    const std::optional<QString> answer =
+        CommandUi().AskText(mainWindow_, Constant(QStringLiteral("msg_Img_Address")),
+                            Constant(QStringLiteral("msg_Img_Prompt")), initial);
+    return TrimBlanksAndControls(answer.value_or(QString()));
+}
+
 void TDmMain::InsertWithDescription(const QString& tagName, const QString& caption) {
-    const QString answer = CommandUi().AskText(mainWindow_, caption).value_or(QString());
+    const QString answer =
+        CommandUi()
+            .AskText(mainWindow_, caption, Constant(QStringLiteral("msg_Desc_Prompt")), QString())
+            .value_or(QString());
     const TTagPairInsertion insertion = BuildTagPair(tagName, answer);
     TMessageBuffer* buffer = MessageBuffer();
     buffer->ReplaceSelection(insertion.text);

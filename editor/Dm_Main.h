@@ -49,7 +49,8 @@ public:
     void PointStoreAt(const QString& fileName) { PropStorMan_.SetFileName(fileName); }
 
     // A translatable constant by name, letter case ignored ("msg_Desc_Link",
-    // "msg_Desc_Mail"); raises Constant "NAME" not found for any other name.
+    // "msg_Desc_Mail", "msg_Desc_Prompt", "msg_Img_Address", "msg_Img_Prompt");
+    // raises Constant "NAME" not found for any other name.
     QString Constant(const QString& name) const;
 
     // The outside addresses, read from the settings store once at creation.
@@ -77,7 +78,10 @@ public:
     void SetMainWindow(QWidget* window) { mainWindow_ = window; }
     // Where the Format commands read "Short tags" from, at the moment of use;
     // off when nothing is set.
-    void SetShortTagsSource(std::function<bool()> source) { shortTags_ = std::move(source); }
+    void SetShortTagsSource(std::function<bool()> source);
+    // Enables each Format command exactly while the catalogue gives it a tag
+    // with "Short tags" as it is now; run again when the option changes.
+    void UpdateFormatActions();
     // The dialogs and desktop services the commands use.
     TCommandUi& CommandUi() const { return *commandUi_; }
     void SetCommandUi(std::unique_ptr<TCommandUi> ui) { commandUi_ = std::move(ui); }
@@ -91,6 +95,8 @@ private:
     void InsertCommand(const TActionRow& row);
     void SpecialsCommand(const TActionRow& row);
     void InsertWithDescription(const QString& tagName, const QString& caption);
+    QString AskImageAddress();
+    bool ShortTags() const;
     void OpenMessageFile(QAction* sender);
     void SaveMessageFile(QAction* sender);
 

@@ -22,13 +22,22 @@ struct FieldState {
     bool editable = false;
     bool selection = false;
     bool canUndo = false;
+    bool canRedo = false;
 };
 
 template <typename TextEdit>
 FieldState StateOfTextEdit(const TextEdit* edit) {
-    return {
-        !edit->isReadOnly(), edit->textCursor().hasSelection(),
-        !edit->isReadOnly() && edit->isUndoRedoEnabled() && edit->document()->isUndoAvailable()};
+    const bool history = !edit->isReadOnly() && edit->isUndoRedoEnabled();
+    return {!edit->isReadOnly(), edit->textCursor().hasSelection(),
+            history && edit->document()->isUndoAvailable(),
+            history && edit->document()->isRedoAvailable()};
+}
+
+// Text the user can neither edit nor select is shown, not worked on.
+template <typename TextEdit>
+bool WorksAsTextField(const TextEdit* edit) {
+    return (edit->textInteractionFlags() &
+            (Qt::TextEditable | Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) != 0;
 }
 
 template <typename TextEdit>
@@ -42,7 +51,8 @@ FieldState StateOf(const QWidget* field) {
     if (const auto* line = qobject_cast<const QLineEdit*>(field)) {
         const bool shown = line->echoMode() == QLineEdit::Normal;
         return {!line->isReadOnly(), shown && line->hasSelectedText(),
-                !line->isReadOnly() && line->isUndoAvailable()};
+                !line->isReadOnly() && line->isUndoAvailable(),
+                !line->isReadOnly() && line->isRedoAvailable()};
     }
     if (const auto* plain = qobject_cast<const QPlainTextEdit*>(field)) {
         return StateOfTextEdit(plain);
@@ -54,23 +64,24 @@ FieldState StateOf(const QWidget* field) {
 }
 
 bool IsTextField(const QWidget* widget) {
-    return qobject_cast<const QLineEdit*>(widget) != nullptr ||
-           qobject_cast<const QPlainTextEdit*>(widget) != nullptr ||
-           qobject_cast<const QTextEdit*>(widget) != nullptr;
+    if (qobject_cast<const QLineEdit*>(widget) != nullptr) {
+        return true;
+    }
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) {
+        return WorksAsTextField(plain);
+    }
+    if (const auto* rich = qobject_cast<const QTextEdit*>(widget)) {
+        return WorksAsTextField(rich);
+    }
+    return false;
 }
 
 }  // namespace
 
-TEditActions::TEditActions(QAction* undo, QAction* cut, QAction* copy, QAction* paste, QAction* del,
-                           QAction* selectAll, QObject* parent)
-    : QObject(parent),
-      undo_(undo),
-      cut_(cut),
-      copy_(copy),
-      paste_(paste),
-      delete_(del),
-      selectAll_(selectAll) {
-    for (QAction* action : {undo_, cut_, copy_, paste_, delete_, selectAll_}) {
+TEditActions::TEditActions(const TEditActionSet& actions, QObject* parent)
+    : QObject(parent), actions_(actions) {
+    const TEditActionSet& a = actions_;
+    for (QAction* action : {a.undo, a.redo, a.cut, a.copy, a.paste, a.del, a.selectAll}) {
         connect(action, &QAction::triggered, this, [this, action] { Run(action); });
     }
     connect(qApp, &QApplication::focusChanged, this,
@@ -115,10 +126,12 @@ void TEditActions::SetTarget(QWidget* field) {
             targetConnections_.append(
                 connect(plain, &QPlainTextEdit::selectionChanged, this, update));
             targetConnections_.append(connect(plain, &QPlainTextEdit::undoAvailable, this, update));
+            targetConnections_.append(connect(plain, &QPlainTextEdit::redoAvailable, this, update));
             targetConnections_.append(connect(plain, &QPlainTextEdit::textChanged, this, update));
         } else if (auto* rich = qobject_cast<QTextEdit*>(field)) {
             targetConnections_.append(connect(rich, &QTextEdit::selectionChanged, this, update));
             targetConnections_.append(connect(rich, &QTextEdit::undoAvailable, this, update));
+            targetConnections_.append(connect(rich, &QTextEdit::redoAvailable, this, update));
             targetConnections_.append(connect(rich, &QTextEdit::textChanged, this, update));
         }
     }
@@ -128,29 +141,34 @@ void TEditActions::SetTarget(QWidget* field) {
 void TEditActions::Update() {
     const FieldState state = StateOf(target_);
     const bool present = target_ != nullptr;
-    undo_->setEnabled(state.canUndo);
-    cut_->setEnabled(state.editable && state.selection);
-    copy_->setEnabled(state.selection);
-    paste_->setEnabled(state.editable && ClipboardHasText());
-    delete_->setEnabled(state.editable && state.selection);
-    selectAll_->setEnabled(present);
+    const TEditActionSet& a = actions_;
+    a.undo->setEnabled(state.canUndo);
+    a.redo->setEnabled(state.canRedo);
+    a.cut->setEnabled(state.editable && state.selection);
+    a.copy->setEnabled(state.selection);
+    a.paste->setEnabled(state.editable && ClipboardHasText());
+    a.del->setEnabled(state.editable && state.selection);
+    a.selectAll->setEnabled(present);
 }
 
 void TEditActions::Run(QAction* action) {
     // The three kinds of text field share the editing calls but for deleting
     // the selection.
+    const TEditActionSet& a = actions_;
     const auto run = [&](auto* edit, auto&& deleteSelection) {
-        if (action == undo_) {
+        if (action == a.undo) {
             edit->undo();
-        } else if (action == cut_) {
+        } else if (action == a.redo) {
+            edit->redo();
+        } else if (action == a.cut) {
             edit->cut();
-        } else if (action == copy_) {
+        } else if (action == a.copy) {
             edit->copy();
-        } else if (action == paste_) {
+        } else if (action == a.paste) {
             edit->paste();
-        } else if (action == delete_) {
+        } else if (action == a.del) {
             deleteSelection();
-        } else if (action == selectAll_) {
+        } else if (action == a.selectAll) {
             edit->selectAll();
         }
     };

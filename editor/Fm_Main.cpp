@@ -6,10 +6,12 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QSystemTrayIcon>
+#include <QTextDocument>
 #include <QTimer>
 
 #include "app/AppError.h"
 #include "app/AppResources.h"
+#include "app/Fonts.h"
 #include "app/U_Cmn_Files.h"
 #include "app/Version.h"
 #include "editor/ColorButton.h"
@@ -17,6 +19,9 @@
 #include "editor/MessageBuffer.h"
 #include "editor/MessageFile.h"
 #include "markup/Frm_Html.h"
+#include "markup/PreviewDocument.h"
+#include "smiles/Frm_Smiles.h"
+#include "smiles/SmileCollection.h"
 #include "tables/Fm_TblSelect.h"
 #include "tables/Frm_Tables.h"
 #include "ui_Fm_Main.h"
@@ -32,9 +37,13 @@ TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
     : QMainWindow(parent),
       dm_(dm),
       ui_(std::make_unique<Ui::TFmMain>()),
+      autoSaver_([this](const QString& text) { ReportAfterThisEvent(text); }),
+      previewFailure_([this](const QString& text) { ReportAfterThisEvent(text); }),
       trayAvailable_(&QSystemTrayIcon::isSystemTrayAvailable) {
     ui_->setupUi(this);
     setWindowTitle(QStringLiteral(QUILLORA_PRODUCT_NAME));
+    setFont(WindowFont());
+    ui_->memo_Main->setFont(EditorFont());
     InitAppResources();
     setWindowIcon(QIcon(kAppLogoResource));
 
@@ -75,18 +84,33 @@ void TFmMain::FormCreate() {
     dm_.SetShortTagsSource([this] { return ui_->mnu_Opt_ShortTags->isChecked(); });
     dm_.SetMainWindow(this);
 
-    // A first start (no settings file yet) shows the ReadMe.
+    connect(ui_->mnu_Opt_ShortTags, &QAction::toggled, &dm_, &TDmMain::UpdateFormatActions);
+
+    // A first start (no settings file yet) shows the ReadMe; any later start
+    // the message the previous run left, with the caret at its end, so that
+    // the first key typed adds to it rather than replacing it.
     if (!QFileInfo::exists(dm_.PropStorMan().FileName())) {
         Guarded([memo] { memo->SetText(ReadMessageFile(ProgramFolder() + kReadMeFile)); });
+    } else if (QFileInfo::exists(ProgramFolder() + kAutoSaveFile)) {
+        Guarded([memo] {
+            memo->SetText(ReadMessageFile(ProgramFolder() + kAutoSaveFile));
+            memo->moveCursor(QTextCursor::End);
+        });
     }
+    // What the window opens with is where the history starts.
+    memo->document()->clearUndoRedoStacks();
+    memo->setFocus();
     connect(memo, &TMessageBuffer::Changed, this, GuardedSlot([this](auto&&...) { EOnChange(); }));
     // The first preview without the auto-save: the previous run's copy stays
     // until the user changes something.
     Guarded([this, memo] { RefreshPreview(memo->Text()); });
+    ShowMissingTagsNotice();
 }
 
 void TFmMain::FormShow() {
     // LoadWindowState (toolbar layout, theme, options, language) comes with the settings.
+    // The caret is in the editor, whatever took the focus while the window was made.
+    ui_->memo_Main->setFocus();
 }
 
 void TFmMain::FormActivate() {
@@ -121,11 +145,55 @@ const QString& TFmMain::PreviewDocument() const {
     return FrmPreview_->Document();
 }
 
+void TFmMain::ShowPreviewState() {
+    const bool failing = previewFailure_.Failing();
+    previewState_->setText(failing ? QStringLiteral("Preview failed") : QString());
+    previewState_->setToolTip(failing ? previewFailure_.LastError() : QString());
+}
+
+// The editor keeps working whatever the preview does: a document that cannot
+// be built (a missing template) is reported once, and the preview shows a
+// short notice in its place until it can be built again.
 void TFmMain::RefreshPreview(const QString& text) {
-    const int position = FrmPreview_->VerticalScrollPosition();
+    QString document;
+    try {
+        document = dm_.BuildPreview(text);
+    } catch (...) {
+        ShowPreviewFailure(CurrentExceptionText());
+        return;
+    }
+    const bool wasFailing = previewFailure_.Failing();
+    previewFailure_.Succeeded();
+    ShowPreviewState();
+    const int position = wasFailing ? scrollBeforeFailure_ : FrmPreview_->VerticalScrollPosition();
     // The frame itself skips a document equal to the one it shows.
-    FrmPreview_->LoadDocument(dm_.BuildPreview(text));
+    FrmPreview_->LoadDocument(document);
     FrmPreview_->SetVerticalScrollPosition(position);
+}
+
+void TFmMain::ShowPreviewFailure(const QString& text) {
+    if (!previewFailure_.Failing()) {
+        scrollBeforeFailure_ = FrmPreview_->VerticalScrollPosition();
+    }
+    previewFailure_.Failed(text);
+    FrmPreview_->LoadDocument(PreviewFailureNotice(text));
+    ShowPreviewState();
+}
+
+void TFmMain::ReportAfterThisEvent(const QString& text) {
+    // Queued on the window: a report still pending when the window goes is
+    // dropped with it.
+    QTimer::singleShot(0, this, [text] { ReportError(text); });
+}
+
+// Without tags every Format command does nothing; say so once rather than
+// leave Ctrl+B silently dead.
+void TFmMain::ShowMissingTagsNotice() {
+    if (dm_.str_Tags().HasNoTags()) {
+        lbl_AutoHint->setText(
+            QStringLiteral("Formatting commands insert nothing: no tags in \"%1\".")
+                .arg(ProgramFolder() + TTagCatalogue::kFile));
+    }
 }
 
 void TFmMain::EOnClick(QObject* sender) {
@@ -194,8 +262,17 @@ void TFmMain::EOnVisible(QObject* sender) {
 // back and never reach into the message buffer themselves.
 void TFmMain::ShowPanelFrame(QWidget* panel) {
     if (panel == ui_->pnl_Smiles && FSmiles == nullptr) {
-        // The smiles frame is made here, owned by the window and placed in
-        // pnl_Smiles, once it exists.
+        // A collection whose table cannot be read leaves no frame: the panel
+        // stays empty and its next showing tries again.
+        auto* frame = new TFrmSmiles(
+            dm_.str_Collections(),
+            [this](const QString& code, const QString& markup) { dm_.SetSmile(code, markup); },
+            [this] { return LanguageName(); }, ui_->pnl_Smiles);
+        ui_->pnl_Smiles->setWidget(frame);
+        connect(frame, &TFrmSmiles::InsertText, this,
+                GuardedSlot([this](const QString& text) { InsertPanelText(text); }));
+        FSmiles = frame;
+        frame->FrameResize();
     } else if (panel == ui_->pnl_Table && FTables == nullptr) {
         auto* frame = new TFrmTables(ui_->pnl_Table);
         ui_->pnl_Table->setWidget(frame);
@@ -203,6 +280,11 @@ void TFmMain::ShowPanelFrame(QWidget* panel) {
                 GuardedSlot([this](const QString& text) { InsertPanelText(text); }));
         FTables = frame;
     }
+}
+
+QString TFmMain::LanguageName() const {
+    // The built-in language until languages can be switched.
+    return kBuiltInLanguage;
 }
 
 TFrmTables* TFmMain::TablesBuilder() const {

@@ -40,11 +40,13 @@ public:
     TSplitButton* TableButton() const { return tableButton_; }
     QLabel* AutoHintLabel() const { return lbl_AutoHint; }
     QLabel* AutoSaveStateLabel() const { return autoSaveState_; }
+    QLabel* PreviewStateLabel() const { return previewState_; }
     QSystemTrayIcon* TrayIcon() const { return TrayIcon_; }
     QMenu* TrayMenu() const { return pop_Tray; }
     QWidget* SmilesFrame() const { return FSmiles; }
     QWidget* TablesFrame() const { return FTables; }
     const TAutoSaver& AutoSaver() const { return autoSaver_; }
+    const TRepeatedFailure& PreviewFailure() const { return previewFailure_; }
     // The preview document the view was last given.
     const QString& PreviewDocument() const;
 
@@ -86,7 +88,13 @@ private:
 
     void AutoSave(const QString& text);
     void RefreshPreview(const QString& text);
+    void ShowPreviewFailure(const QString& text);
     void ShowAutoSaveState();
+    void ShowPreviewState();
+    void ShowMissingTagsNotice();
+    // Hands text to the error box once the event being handled (a keystroke)
+    // is done, so that the box never takes the keys that follow it.
+    void ReportAfterThisEvent(const QString& text);
 
     // The shared handlers of the window's own items, one branch per sender.
     void EOnClick(QObject* sender);
@@ -97,6 +105,9 @@ private:
     void ColorCommand();
     void ShowPanelFrame(QWidget* panel);
     void HidePanelFrame(QWidget* panel);
+    // The name of the interface language: "English" for the built-in one,
+    // else the language file's name.
+    QString LanguageName() const;
     // The table/list builder while pnl_Table is shown, else null.
     TFrmTables* TablesBuilder() const;
     void MinimizeToTray();
@@ -109,6 +120,7 @@ private:
     TSplitButton* tableButton_ = nullptr;
     QLabel* lbl_AutoHint = nullptr;
     QLabel* autoSaveState_ = nullptr;
+    QLabel* previewState_ = nullptr;
     QMenu* pop_Editor = nullptr;
     QMenu* pop_Tray = nullptr;
     QSystemTrayIcon* TrayIcon_ = nullptr;
@@ -119,6 +131,10 @@ private:
     QPointer<QWidget> FTables;
 
     TAutoSaver autoSaver_;
+    TRepeatedFailure previewFailure_;
+    // Where the preview was scrolled when it began to fail, to go back to
+    // once it works again.
+    int scrollBeforeFailure_ = 0;
     bool minimizeToTray_ = true;
     bool shownOnce_ = false;
     std::function<bool()> trayAvailable_;

@@ -17,6 +17,7 @@
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
 #include "editor/MenuBar.h"
+#include "editor/PanelPlacement.h"
 #include "ui_Fm_Main.h"
 
 // The main window's bars: menus and toolbars filled from the action list, the
@@ -32,8 +33,9 @@ using TMenuItems = std::vector<std::optional<TActionId>>;
 using I = TActionId;
 const std::nullopt_t kSeparator = std::nullopt;
 const TMenuItems kFilesItems = {I::FileNew, I::FileSave, I::FileOpen};
-const TMenuItems kEditItems = {I::EditUndo,  kSeparator,    I::EditCut, I::EditCopy,
-                               I::EditPaste, I::EditDelete, kSeparator, I::EditSelectAll};
+const TMenuItems kEditItems = {I::EditUndo,   I::EditRedo, kSeparator,
+                               I::EditCut,    I::EditCopy, I::EditPaste,
+                               I::EditDelete, kSeparator,  I::EditSelectAll};
 const TMenuItems kFormatItems = {I::FmtBold, I::FmtItalic, I::FmtUnderline, I::FmtStriked,
                                  kSeparator, I::FmtSmall,  I::FmtLower,     I::FmtUpper,
                                  kSeparator, I::FmtCode,   I::FmtQuote,     I::FmtPlain,
@@ -131,7 +133,10 @@ void TFmMain::BuildMenuBarItems() {
     btn_Color->SetColorChooser([this](const QColor& initial, QWidget* owner) {
         return dm_.CommandUi().AskColor(owner, initial);
     });
-    f.tbar_Menu->InsertWidgetSlot(help, btn_Color, QStringLiteral("mnu_Color"));
+    // The palette opens from the keyboard too: with Alt+C, and when the bar's
+    // keyboard navigation comes to it.
+    f.tbar_Menu->InsertMenuSlot(help, btn_Color, btn_Color->menu(), QStringLiteral("&Color"),
+                                QStringLiteral("mnu_Color"));
     connect(btn_Color, &TColorButton::FaceClicked, this,
             GuardedSlot([this](auto&&...) { EOnClick(btn_Color); }));
     connect(btn_Color, &TColorButton::ColorChanged, this,
@@ -141,13 +146,11 @@ void TFmMain::BuildMenuBarItems() {
 
     QToolButton* smiles = MenuBarButton(f.vis_Smiles, QStringLiteral("S&miles Panel"));
     f.tbar_Menu->InsertWidgetSlot(help, smiles, QStringLiteral("slot_Smiles"));
-    f.tbar_Menu->SetCompactible(smiles);
     connect(f.vis_Smiles, &QAction::triggered, this,
             GuardedSlot([this](auto&&...) { EOnVisible(ui_->vis_Smiles); }));
 
     QToolButton* list = MenuBarButton(f.mnu_List, QStringLiteral("&List"));
     f.tbar_Menu->InsertWidgetSlot(help, list, QStringLiteral("slot_List"));
-    f.tbar_Menu->SetCompactible(list);
     connect(f.mnu_List, &QAction::triggered, this,
             GuardedSlot([this](auto&&...) { EOnClick(ui_->mnu_List); }));
 
@@ -158,7 +161,6 @@ void TFmMain::BuildMenuBarItems() {
     tableButton_->setAutoRaise(true);
     tableButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     f.tbar_Menu->InsertWidgetSlot(help, tableButton_, QStringLiteral("slot_Table"));
-    f.tbar_Menu->SetCompactible(tableButton_);
     connect(f.mnu_Table, &QAction::triggered, this,
             GuardedSlot([this](auto&&...) { EOnClick(ui_->mnu_Table); }));
     connect(tableButton_, &TSplitButton::DropDownRequested, this,
@@ -180,6 +182,10 @@ void TFmMain::BuildStatusBar() {
     autoSaveState_ = new QLabel(ui_->StatusBar);
     autoSaveState_->setObjectName(QStringLiteral("lbl_AutoSaveState"));
     ui_->StatusBar->addPermanentWidget(autoSaveState_);
+    // Where the preview reports that it cannot be built, for as long as it cannot.
+    previewState_ = new QLabel(ui_->StatusBar);
+    previewState_->setObjectName(QStringLiteral("lbl_PreviewState"));
+    ui_->StatusBar->addPermanentWidget(previewState_);
     connect(ui_->mnu_Opt_AutoSave, &QAction::toggled, this, [this] { ShowAutoSaveState(); });
 }
 
@@ -222,6 +228,10 @@ void TFmMain::ArrangePanels() {
     resizeDocks({f.pnl_Table, f.pnl_Smiles}, {196, 178}, Qt::Horizontal);
     f.pnl_Table->hide();
     f.pnl_Smiles->hide();
+    auto* placer = new TFloatingPanelPlacer(this);
+    for (QDockWidget* panel : {f.pnl_Preview, f.pnl_Table, f.pnl_Smiles}) {
+        placer->Watch(panel);
+    }
 }
 
 void TFmMain::ConnectVisibilityItems() {

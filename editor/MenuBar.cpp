@@ -3,15 +3,26 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QActionEvent>
 #include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleOption>
 
-// The style behind the bar's slots: a slot item is as wide as its widget and
-// draws only the bar's background under it; the right-alignment separator
-// and keyboard navigation with Alt are switched on for this bar alone.
+namespace {
+
+// The size of every item in Qt's own arrangement, which nobody sees: small
+// enough that all of them always fit on its one line.
+constexpr int kHiddenItemSize = 1;
+
+}  // namespace
+
+// The style behind the bar: Qt's own arrangement gets items of the hidden
+// size; the right-alignment separator and keyboard navigation with Alt are
+// switched on for this bar alone.
 class TMenuBarStyle : public QProxyStyle {
 public:
     explicit TMenuBarStyle(TMenuBar* bar) : bar_(bar) { setParent(bar); }
@@ -19,20 +30,14 @@ public:
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override {
         if (type == CT_MenuBarItem && widget == bar_) {
-            if (const TMenuBar::Slot* slot = SlotOf(option)) {
-                return slot->widget->sizeHint().expandedTo(slot->widget->minimumSize());
-            }
+            return QSize(kHiddenItemSize, kHiddenItemSize);
         }
         return QProxyStyle::sizeFromContents(type, option, size, widget);
     }
 
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        if (element == CE_MenuBarItem && widget == bar_ && SlotOf(option) != nullptr) {
-            QProxyStyle::drawControl(CE_MenuBarEmptyArea, option, painter, widget);
-            return;
-        }
-        QProxyStyle::drawControl(element, option, painter, widget);
+    // The size an item really takes.
+    QSize ItemSize(const QStyleOption* option, const QSize& contents) const {
+        return baseStyle()->sizeFromContents(CT_MenuBarItem, option, contents, bar_);
     }
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -52,11 +57,6 @@ public:
     }
 
 private:
-    const TMenuBar::Slot* SlotOf(const QStyleOption* option) const {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        return item != nullptr ? bar_->SlotForText(item->text) : nullptr;
-    }
-
     TMenuBar* bar_;
 };
 
@@ -64,17 +64,34 @@ TMenuBar::TMenuBar(QWidget* parent) : QMenuBar(parent) {
     // The bar stays inside the window, where its slots can hold widgets.
     setNativeMenuBar(false);
     setStyle(new TMenuBarStyle(this));
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QAction* TMenuBar::AddSlot(QAction* before, QWidget* widget, const QString& text,
+                           const QString& objectName) {
+    auto* item = new QAction(text, this);
+    item->setObjectName(objectName);
+    widget->setParent(this);
+    slots_.append({item, widget});
+    insertAction(before, item);
+    return item;
 }
 
 QAction* TMenuBar::InsertWidgetSlot(QAction* before, QWidget* widget, const QString& objectName) {
-    // A private-use character names the slot to the style; it is never drawn.
-    const QString marker(QChar(0xE000 + static_cast<int>(slots_.size())));
-    auto* item = new QAction(marker, this);
-    item->setObjectName(objectName);
+    // A private-use character: the item needs a text of its own, and no
+    // access key may come from it.
+    QAction* item = AddSlot(before, widget, QString(QChar(0xE000)), objectName);
     item->setEnabled(false);
-    widget->setParent(this);
-    slots_.append({item, widget, marker});
-    insertAction(before, item);
+    return item;
+}
+
+QAction* TMenuBar::InsertMenuSlot(QAction* before, QWidget* widget, QMenu* menu,
+                                  const QString& caption, const QString& objectName) {
+    QAction* item = AddSlot(before, widget, caption, objectName);
+    item->setMenu(menu);
+    menu->installEventFilter(this);
     return item;
 }
 
@@ -85,85 +102,167 @@ QAction* TMenuBar::InsertRightAlignment(QAction* before, const QString& objectNa
 }
 
 QWidget* TMenuBar::SlotWidget(const QAction* item) const {
+    const Slot* slot = SlotOf(item);
+    return slot != nullptr ? slot->widget : nullptr;
+}
+
+const TMenuBar::Slot* TMenuBar::SlotOf(const QAction* item) const {
     for (const Slot& slot : slots_) {
         if (slot.item == item) {
-            return slot.widget;
-        }
-    }
-    return nullptr;
-}
-
-void TMenuBar::SetCompactible(QToolButton* button) {
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    const int iconOnly = button->sizeHint().width();
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const int withText = button->sizeHint().width();
-    button->setToolButtonStyle(compact_ ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-    compactibles_.append({button, withText - iconOnly});
-}
-
-// Compact exactly when the items with the captions would not fit on one line.
-bool TMenuBar::ChooseCompact() {
-    int extra = 0;
-    for (const Compactible& c : std::as_const(compactibles_)) {
-        extra += c.extraWidth;
-    }
-    int leftEnd = 0;
-    int rightWidth = 0;
-    bool right = false;
-    for (QAction* item : actions()) {
-        if (item->isSeparator()) {
-            right = true;
-            continue;
-        }
-        const QRect rect = actionGeometry(item);
-        if (!item->isVisible() || !rect.isValid()) {
-            continue;
-        }
-        if (right) {
-            rightWidth += rect.width();
-        } else {
-            leftEnd = std::max(leftEnd, rect.right());
-        }
-    }
-    const int leftEndCompact = leftEnd - (compact_ ? 0 : extra);
-    const int margin = 4 * style()->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, this) +
-                       2 * style()->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, this) + 8;
-    return leftEndCompact + extra + rightWidth + margin > width();
-}
-
-const TMenuBar::Slot* TMenuBar::SlotForText(const QString& text) const {
-    for (const Slot& slot : slots_) {
-        if (slot.marker == text) {
             return &slot;
         }
     }
     return nullptr;
 }
 
+QSize TMenuBar::ItemSize(QAction* item) const {
+    if (const Slot* slot = SlotOf(item)) {
+        return slot->widget->sizeHint().expandedTo(slot->widget->minimumSize());
+    }
+    // As Qt measures a menu bar item: its icon, else its text.
+    QStyleOptionMenuItem option;
+    initStyleOption(&option, item);
+    QSize contents;
+    if (!item->icon().isNull()) {
+        const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+        contents = QSize(icon, icon);
+    } else {
+        contents = fontMetrics().size(Qt::TextShowMnemonic, item->text());
+    }
+    return static_cast<const TMenuBarStyle*>(style())->ItemSize(&option, contents);
+}
+
+// The items left to right, a new line where the next one does not fit; the
+// items after the right-alignment separator end at the right edge of the
+// last line, or of a line of their own when they do not fit beside it.
+TMenuBar::Arrangement TMenuBar::Arrange(int width) const {
+    const QStyle* s = style();
+    const int frame = s->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, this);
+    const int hmargin = s->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, this);
+    const int vmargin = s->pixelMetric(QStyle::PM_MenuBarVMargin, nullptr, this);
+    const int spacing = s->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, this);
+    const int start = frame + hmargin + spacing;
+    const int end = width - frame - hmargin;
+
+    const QList<QAction*> items = actions();
+    Arrangement a;
+    a.rects.resize(items.size());
+    QList<QSize> sizes(items.size());
+    int lineHeight = fontMetrics().height();
+    int rightGroup = -1;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QAction* item = items[i];
+        if (!item->isVisible()) {
+            continue;
+        }
+        if (item->isSeparator()) {
+            rightGroup = rightGroup < 0 ? int(i) + 1 : rightGroup;
+            continue;
+        }
+        sizes[i] = ItemSize(item);
+        lineHeight = std::max(lineHeight, sizes[i].height());
+    }
+
+    int x = start;
+    int line = 0;
+    const auto place = [&](qsizetype i) {
+        if (x > start && x + sizes[i].width() > end) {
+            x = start;
+            ++line;
+        }
+        a.rects[i] = QRect(x, frame + vmargin + line * lineHeight, sizes[i].width(), lineHeight);
+        x += sizes[i].width() + spacing;
+    };
+    const qsizetype leftEnd = rightGroup < 0 ? items.size() : rightGroup;
+    for (qsizetype i = 0; i < leftEnd; ++i) {
+        if (sizes[i].isValid() && !sizes[i].isEmpty()) {
+            place(i);
+        }
+    }
+    if (rightGroup >= 0) {
+        int groupWidth = 0;
+        for (qsizetype i = rightGroup; i < items.size(); ++i) {
+            if (sizes[i].isValid() && !sizes[i].isEmpty()) {
+                groupWidth += sizes[i].width() + spacing;
+            }
+        }
+        groupWidth -= spacing;
+        if (groupWidth > 0) {
+            if (x > start && x + groupWidth > end) {
+                ++line;
+            }
+            x = std::max(start, end - groupWidth);
+            for (qsizetype i = rightGroup; i < items.size(); ++i) {
+                if (sizes[i].isValid() && !sizes[i].isEmpty()) {
+                    place(i);
+                }
+            }
+        }
+    }
+    a.lines = line + 1;
+    a.height = 2 * (frame + vmargin) + a.lines * lineHeight;
+    return a;
+}
+
+QRect TMenuBar::ItemRect(const QAction* item) const {
+    const qsizetype index = actions().indexOf(const_cast<QAction*>(item));
+    return index < 0 ? QRect() : Arrange(width()).rects.value(index);
+}
+
+int TMenuBar::LineCount() const {
+    return Arrange(width()).lines;
+}
+
+QAction* TMenuBar::ItemAt(const QPoint& pos) const {
+    const QList<QAction*> items = actions();
+    const Arrangement a = Arrange(width());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (a.rects[i].contains(pos)) {
+            return items[i];
+        }
+    }
+    return nullptr;
+}
+
+QSize TMenuBar::sizeHint() const {
+    // All on one line: as wide as the items, as high as one line.
+    const Arrangement a = Arrange(QWIDGETSIZE_MAX);
+    int right = 0;
+    for (const QRect& rect : a.rects) {
+        if (rect.isValid()) {
+            right = std::max(right, rect.right());
+        }
+    }
+    return QSize(right + 1, a.height);
+}
+
+QSize TMenuBar::minimumSizeHint() const {
+    return QSize(0, Arrange(QWIDGETSIZE_MAX).height);
+}
+
+int TMenuBar::heightForWidth(int width) const {
+    return Arrange(width).height;
+}
+
 bool TMenuBar::event(QEvent* event) {
     const bool result = QMenuBar::event(event);
-    if (placing_) {
-        return result;
-    }
     switch (event->type()) {
-        case QEvent::LayoutRequest:
-            // A slot widget changed its size: make the bar measure its items again.
-            placing_ = true;
-            for (const Slot& slot : std::as_const(slots_)) {
-                slot.item->setText(QString());
-                slot.item->setText(slot.marker);
+        case QEvent::ActionAdded:
+            if (QMenu* menu = static_cast<QActionEvent*>(event)->action()->menu()) {
+                menu->installEventFilter(this);
             }
-            placing_ = false;
+            [[fallthrough]];
+        case QEvent::ActionChanged:
+        case QEvent::ActionRemoved:
+        case QEvent::LayoutRequest:  // a slot widget changed its size
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+            updateGeometry();
             PlaceSlotWidgets();
+            update();
             break;
         case QEvent::Resize:
         case QEvent::Show:
-        case QEvent::ActionAdded:
-        case QEvent::ActionChanged:
-        case QEvent::ActionRemoved:
-        case QEvent::StyleChange:
-        case QEvent::FontChange:
         case QEvent::Polish:
             PlaceSlotWidgets();
             break;
@@ -174,33 +273,116 @@ bool TMenuBar::event(QEvent* event) {
 }
 
 void TMenuBar::PlaceSlotWidgets() {
-    placing_ = true;
-    if (!compactibles_.isEmpty() && ChooseCompact() != compact_) {
-        // The buttons' new sizes come back here through LayoutRequest.
-        compact_ = !compact_;
-        for (const Compactible& c : std::as_const(compactibles_)) {
-            c.button->setToolButtonStyle(compact_ ? Qt::ToolButtonIconOnly
-                                                  : Qt::ToolButtonTextBesideIcon);
-        }
-    }
-    // Items that do not fit go to the bar's extension menu; a slot widget
-    // whose item went there is hidden rather than drawn over the extension.
-    int limit = width();
-    if (const auto* extension = findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"),
-                                                    Qt::FindDirectChildrenOnly)) {
-        if (extension->isVisible()) {
-            limit = extension->x();
-        }
-    }
     for (const Slot& slot : std::as_const(slots_)) {
-        const QRect rect = actionGeometry(slot.item);
-        const bool fits = slot.item->isVisible() && rect.isValid() && rect.right() < limit;
-        if (fits) {
+        const QRect rect = ItemRect(slot.item);
+        slot.widget->setVisible(rect.isValid());
+        if (rect.isValid()) {
             slot.widget->setGeometry(rect);
         }
-        slot.widget->setVisible(fits);
     }
-    placing_ = false;
+}
+
+void TMenuBar::paintEvent(QPaintEvent* event) {
+    // Qt's menu bar repaints only its own places of an item that changed;
+    // the item as drawn here is elsewhere, so the whole bar is drawn again.
+    if (event->rect() != rect()) {
+        if (!fullRepaintAsked_) {
+            fullRepaintAsked_ = true;
+            update();
+        }
+    } else {
+        fullRepaintAsked_ = false;
+    }
+
+    QPainter painter(this);
+    QStyleOptionMenuItem empty;
+    empty.initFrom(this);
+    empty.menuRect = rect();
+    empty.rect = rect();
+    empty.state = QStyle::State_None;
+    empty.menuItemType = QStyleOptionMenuItem::EmptyArea;
+    empty.checkType = QStyleOptionMenuItem::NotCheckable;
+    style()->drawControl(QStyle::CE_MenuBarEmptyArea, &empty, &painter, this);
+
+    const QList<QAction*> items = actions();
+    const Arrangement a = Arrange(width());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QAction* item = items[i];
+        if (!a.rects[i].isValid() || SlotOf(item) != nullptr) {
+            continue;
+        }
+        QStyleOptionMenuItem option;
+        initStyleOption(&option, item);
+        option.rect = a.rects[i];
+        option.menuRect = rect();
+        painter.setClipRect(a.rects[i]);
+        style()->drawControl(QStyle::CE_MenuBarItem, &option, &painter, this);
+    }
+}
+
+// Qt's menu bar finds the item under the pointer in its own places; it is
+// told the place of the item drawn under the pointer here, or none.
+QPoint TMenuBar::HiddenPlace(const QPoint& pos) const {
+    QAction* item = ItemAt(pos);
+    return item != nullptr ? actionGeometry(item).center() : QPoint(-1, -1);
+}
+
+namespace {
+
+QMouseEvent MovedTo(const QMouseEvent* event, const QPoint& pos, const QWidget* widget) {
+    return QMouseEvent(event->type(), pos, widget->mapTo(widget->window(), pos),
+                       event->globalPosition(), event->button(), event->buttons(),
+                       event->modifiers(), event->pointingDevice());
+}
+
+}  // namespace
+
+void TMenuBar::mousePressEvent(QMouseEvent* event) {
+    QMouseEvent moved = MovedTo(event, HiddenPlace(event->position().toPoint()), this);
+    QMenuBar::mousePressEvent(&moved);
+}
+
+void TMenuBar::mouseReleaseEvent(QMouseEvent* event) {
+    QMouseEvent moved = MovedTo(event, HiddenPlace(event->position().toPoint()), this);
+    QMenuBar::mouseReleaseEvent(&moved);
+}
+
+void TMenuBar::mouseMoveEvent(QMouseEvent* event) {
+    QMouseEvent moved = MovedTo(event, HiddenPlace(event->position().toPoint()), this);
+    QMenuBar::mouseMoveEvent(&moved);
+}
+
+bool TMenuBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        if (auto* menu = qobject_cast<QMenu*>(watched)) {
+            PlaceMenu(menu);
+        }
+    }
+    return QMenuBar::eventFilter(watched, event);
+}
+
+// A menu the bar opened goes under its item as drawn here, or above it where
+// the screen has no room below.
+void TMenuBar::PlaceMenu(QMenu* menu) const {
+    QAction* item = activeAction();
+    if (item == nullptr || item->menu() != menu) {
+        return;  // opened by something else (a slot's own button)
+    }
+    const QRect rect = ItemRect(item);
+    if (!rect.isValid()) {
+        return;
+    }
+    QPoint pos = mapToGlobal(rect.bottomLeft() + QPoint(0, 1));
+    const QSize size = menu->size();
+    if (const QScreen* display = screen()) {
+        const QRect area = display->availableGeometry();
+        if (pos.y() + size.height() > area.bottom() + 1) {
+            pos.setY(std::max(area.top(), mapToGlobal(rect.topLeft()).y() - size.height()));
+        }
+        pos.setX(std::clamp(pos.x(), area.left(),
+                            std::max(area.left(), area.right() + 1 - size.width())));
+    }
+    menu->move(pos);
 }
 
 TSplitButton::TSplitButton(QWidget* parent) : QToolButton(parent) {

@@ -5,11 +5,19 @@
 #include <QToolButton>
 
 class QAction;
+class QMenu;
 
 // The main menu bar: a real menu bar (access keys, keyboard navigation, the
 // shortcuts of its items) that can also hold widgets among its items, each in
-// a slot of the widget's width, and that pushes the items after its
-// right-alignment separator to the right edge.
+// a slot of the widget's width, that puts the items after its right-alignment
+// separator at the right edge, and that wraps its items onto more lines when
+// it is too narrow for them, so that every item stays in reach.
+//
+// The items are laid out and drawn here. Qt's own menu bar knows no wrapping
+// (it hides what does not fit behind an extension button), so it is left to
+// keep its state (the current item, keyboard mode, open menus) over places of
+// its own that nobody sees; mouse positions are handed to it translated to
+// those places, and a menu it opens is moved under the item as drawn here.
 class TMenuBar : public QMenuBar {
     Q_OBJECT
 public:
@@ -19,38 +27,56 @@ public:
     // occupies; widget becomes a child of the bar. Returns the slot's item
     // (disabled, so that keyboard navigation passes it by).
     QAction* InsertWidgetSlot(QAction* before, QWidget* widget, const QString& objectName);
+    // The same for a widget with a drop-down menu: the slot's item carries
+    // caption (its "&" marks the access key) and menu, so that the access key
+    // and the bar's keyboard navigation open menu as they open the menus.
+    QAction* InsertMenuSlot(QAction* before, QWidget* widget, QMenu* menu, const QString& caption,
+                            const QString& objectName);
     // Inserts the separator after which the items sit at the right edge.
     QAction* InsertRightAlignment(QAction* before, const QString& objectName);
 
     // The widget in the slot of item, or null.
     QWidget* SlotWidget(const QAction* item) const;
+    // Where item is drawn; invalid for separators and hidden items.
+    QRect ItemRect(const QAction* item) const;
+    // The lines the items take at the bar's width.
+    int LineCount() const;
 
-    // A button in a slot that shows its caption beside its icon while the bar
-    // is wide enough for every item, and only its icon when it is not.
-    void SetCompactible(QToolButton* button);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    friend class TMenuBarStyle;
     struct Slot {
         QAction* item;
         QWidget* widget;
-        QString marker;
     };
-    struct Compactible {
-        QToolButton* button;
-        int extraWidth;  // what the caption adds to the button's width
+    struct Arrangement {
+        QList<QRect> rects;  // by index in actions(); invalid where nothing is drawn
+        int height = 0;
+        int lines = 0;
     };
-    const Slot* SlotForText(const QString& text) const;
+    QAction* AddSlot(QAction* before, QWidget* widget, const QString& text,
+                     const QString& objectName);
+    Arrangement Arrange(int width) const;
+    QSize ItemSize(QAction* item) const;
+    const Slot* SlotOf(const QAction* item) const;
+    QAction* ItemAt(const QPoint& pos) const;
+    QPoint HiddenPlace(const QPoint& pos) const;
     void PlaceSlotWidgets();
-    bool ChooseCompact();
+    void PlaceMenu(QMenu* menu) const;
 
     QList<Slot> slots_;
-    QList<Compactible> compactibles_;
-    bool compact_ = false;
-    bool placing_ = false;
+    bool fullRepaintAsked_ = false;
 };
 
 // A tool button with a face and a drop-down arrow, where the arrow raises

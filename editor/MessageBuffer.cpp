@@ -113,7 +113,7 @@ void TMessageBuffer::SetText(const QString& text) {
     }
     {
         const QScopedValueRollback<bool> quiet(programEdit_, true);
-        setPlainText(normalized);
+        ReplaceAll(EditorText(normalized));
         moveCursor(QTextCursor::Start);
     }
     emit Changed();
@@ -121,7 +121,21 @@ void TMessageBuffer::SetText(const QString& text) {
 
 void TMessageBuffer::Clear() {
     const QScopedValueRollback<bool> quiet(programEdit_, true);
-    clear();
+    ReplaceAll(QString());
+}
+
+// One undoable step that keeps the steps before it; setPlainText and clear
+// would empty the history.
+void TMessageBuffer::ReplaceAll(const QString& editorText) {
+    if (document()->isEmpty() && editorText.isEmpty()) {
+        return;
+    }
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(editorText);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
 }
 
 void TMessageBuffer::RaiseChanged() {
@@ -134,11 +148,15 @@ void TMessageBuffer::ReplaceSelection(const QString& text) {
     const bool changes = cursor.selectedText() != inserted;
     {
         const QScopedValueRollback<bool> quiet(programEdit_, true);
-        cursor.insertText(inserted);
+        if (changes) {
+            // One undo step, never merged with the typing before or after it.
+            cursor.beginEditBlock();
+            cursor.insertText(inserted);
+            cursor.endEditBlock();
+        } else {
+            cursor.setPosition(cursor.selectionEnd());
+        }
         setTextCursor(cursor);
-        // Program insertions are not undoable steps, and the steps before them
-        // no longer fit the text.
-        document()->clearUndoRedoStacks();
     }
     ensureCursorVisible();
     if (changes) {

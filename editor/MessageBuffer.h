@@ -10,7 +10,8 @@
 // which every line break is CR LF and counts as two, whatever the editor
 // widget keeps inside. Program code changes the text only through
 // ReplaceSelection and WrapSelection (and SetText / Clear for whole files);
-// every change raises Changed() exactly once; moving the selection raises none.
+// every change raises Changed() exactly once and is one step of the undo
+// history, which keeps the steps before it; moving the selection raises none.
 class TMessageBuffer : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -37,7 +38,8 @@ public:
     void RaiseChanged();
 
     // Puts text in place of the selection; the caret ends after it, nothing
-    // selected, the undo history is emptied, Changed() is raised once.
+    // selected, Changed() is raised once. A text equal to the selection only
+    // moves the caret and adds no undo step.
     void ReplaceSelection(const QString& text);
 
     // Puts openTag + text + closeTag in place of the selection (text empty:
@@ -63,6 +65,7 @@ private:
     int ToOffset(int position) const;  // editor position -> offset in the CR LF text
     int ToPosition(int offset) const;  // offset in the CR LF text -> editor position
     bool PersistentSelection() const;
+    void ReplaceAll(const QString& editorText);
     void ShowSelectionWithoutFocus();
 
     std::function<bool()> persistentSelection_;

@@ -4,7 +4,9 @@
 
 // Message files: written as FF FE and the text in UTF-16LE exactly as given;
 // read through DecodeText (byte-order marks, else UTF-8 when valid, else
-// Windows-1251). Errors carry "Cannot open file ..." / "Cannot create file ...";
-// a failed write leaves the file on disk as it was.
+// Windows-1251) from a regular file of at most kMessageFileLimit bytes.
+// Errors carry "Cannot open file ..." / "Cannot create file ..." or "Not
+// enough memory to ..." with the file's name; a failed write leaves the file
+// on disk as it was.
 QString ReadMessageFile(const QString& path);
 void WriteMessageFile(const QString& path, const QString& text);

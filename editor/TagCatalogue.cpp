@@ -1,11 +1,21 @@
 #include "editor/TagCatalogue.h"
 
-#include "app/IniFile.h"
-
 void TTagCatalogue::Load(const QString& path) {
-    const TIniFile ini = TIniFile::Read(path);
+    Load(TIniFile::Read(path));
+}
+
+void TTagCatalogue::Load(const TIniFile& ini) {
     actions_ = ini.Section(kActions);
     abbreviations_ = ini.Section(kAbbreviations);
+}
+
+bool TTagCatalogue::HasNoTags() const {
+    for (const TNameValueList::Entry& entry : actions_.Entries()) {
+        if (!entry.value.isEmpty()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QString TTagCatalogue::ChooseTag(const QString& commandName, bool shortTags) const {

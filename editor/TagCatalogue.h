@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "app/IniFile.h"
 #include "app/NameValueList.h"
 
 // The tag catalogue: which tag each Format command writes (ACTIONS: command
@@ -10,12 +11,20 @@
 // an empty value both mean "no entry".
 class TTagCatalogue {
 public:
+    // The catalogue file, relative to the program folder.
+    static inline const QString kFile = QStringLiteral("tags/Korvane.ini");
     static inline const QString kActions = QStringLiteral("ACTIONS");
     static inline const QString kAbbreviations = QStringLiteral("ABBREVIATIONS");
 
-    // Refills both lists from the INI file; a missing file or section leaves
-    // the list empty.
+    // Refills both lists from the INI file; a missing or unreadable file
+    // (no regular file, larger than kDataFileLimit) or a missing section
+    // leaves the list empty.
     void Load(const QString& path);
+    // Refills both lists from an INI text already read.
+    void Load(const TIniFile& ini);
+
+    // True when no Format command has a tag: every command would do nothing.
+    bool HasNoTags() const;
 
     QString TagForCommand(const QString& commandName) const { return actions_.Value(commandName); }
     QString ShortForm(const QString& tag) const { return abbreviations_.Value(tag); }

@@ -2,11 +2,60 @@
 
 #include <QUrl>
 
+#include "app/AppError.h"
 #include "markup/PreviewDocument.h"
 
+namespace {
+
+// Where the document's first element starts: past blanks, a byte-order mark,
+// comments, a document type and processing instructions. A meta element
+// before a document type would switch the browser to quirks mode.
+qsizetype FirstElementAt(const QString& document) {
+    qsizetype at = 0;
+    for (;;) {
+        while (at < document.size() &&
+               (document[at].isSpace() || document[at] == QChar(QChar::ByteOrderMark))) {
+            ++at;
+        }
+        const QStringView rest = QStringView(document).mid(at);
+        qsizetype end = -1;
+        if (rest.startsWith(u"<!--")) {
+            end = document.indexOf(QLatin1String("-->"), at + 4);
+            end = end < 0 ? -1 : end + 3;
+        } else if (rest.startsWith(u"<!") || rest.startsWith(u"<?")) {
+            end = document.indexOf(u'>', at + 2);
+            end = end < 0 ? -1 : end + 1;
+        } else {
+            return at;
+        }
+        if (end < 0) {
+            return at;
+        }
+        at = end;
+    }
+}
+
+}  // namespace
+
+QString WithBrowserPreviewPolicy(const QString& document) {
+    QString result = document;
+    result.insert(FirstElementAt(document),
+                  QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"") +
+                      kBrowserPreviewPolicy + QStringLiteral("\">\r\n"));
+    return result;
+}
+
 void ShowInBrowser(const QString& programFolder, const QString& document,
-                   const std::function<void(const QUrl&)>& open) {
+                   const std::function<bool(const QUrl&)>& open) {
     const QString path = programFolder + kBrowserPreviewFile;
-    WriteBrowserPreview(path, document);
-    open(QUrl::fromLocalFile(path));
+    WriteBrowserPreview(path, WithBrowserPreviewPolicy(document));
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (!open(url)) {
+        throw AppError(NoBrowserText(url));
+    }
+}
+
+QString NoBrowserText(const QUrl& url) {
+    return QStringLiteral("No web browser could be started for \"%1\".")
+        .arg(url.toDisplayString(QUrl::PreferLocalFile));
 }

@@ -1,6 +1,7 @@
 #include "markup/Frm_Html.h"
 
 #include <exception>
+#include <utility>
 
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
@@ -62,7 +63,6 @@ TFrmHtml::TFrmHtml(QWidget* parent)
     TitleHintWindow = new QLabel(this, Qt::ToolTip);
     TitleHintWindow->setObjectName(QStringLiteral("TitleHintWindow"));
     TitleHintWindow->setTextFormat(Qt::PlainText);
-    TitleHintWindow->setWordWrap(true);
     TitleHintWindow->setFrameStyle(QFrame::Box | QFrame::Plain);
     TitleHintWindow->setMargin(2);
     QPalette palette = TitleHintWindow->palette();
@@ -151,7 +151,7 @@ QVariant TFrmHtml::EOnResource(int type, const QString& reference) {
 QVariant TFrmHtml::EOnStyle(const QString& reference) {
     const QString path = ResourceFile(QTextDocument::StyleSheetResource, reference);
     Served(QTextDocument::StyleSheetResource, reference, path);
-    const QVariant sheet = ReadCached(path, DecodeStyleSheet);
+    const QVariant sheet = ReadCached(path, kStyleSheetLimit, DecodeStyleSheet);
     if (!StyleSheetIsLocal(sheet.toString())) {
         stylesLocal_ = false;
     }
@@ -161,7 +161,7 @@ QVariant TFrmHtml::EOnStyle(const QString& reference) {
 QVariant TFrmHtml::EOnImage(const QString& source) {
     const QString path = ResourceFile(QTextDocument::ImageResource, source);
     Served(QTextDocument::ImageResource, source, path);
-    return path.isEmpty() ? QVariant() : ReadCached(path, DecodeImage);
+    return path.isEmpty() ? QVariant() : ReadCached(path, kPictureLimit, DecodeImage);
 }
 
 QString TFrmHtml::ResourceFile(int type, const QString& reference) const {
@@ -200,10 +200,12 @@ bool TFrmHtml::ResourcesUnchanged() const {
 }
 
 // Every load of the document asks for its style sheets and images again;
-// files that did not change are neither read nor decoded again.
-QVariant TFrmHtml::ReadCached(const QString& path, QVariant (*decode)(const QByteArray&)) {
+// files that did not change are neither read nor decoded again. A file of
+// more than limit bytes is not read at all.
+QVariant TFrmHtml::ReadCached(const QString& path, qint64 limit,
+                              QVariant (*decode)(const QByteArray&)) {
     const QFileInfo info(path);
-    if (!info.isFile()) {
+    if (!info.isFile() || info.size() > limit) {
         fileCache_.remove(path);
         return {};
     }
@@ -215,9 +217,10 @@ QVariant TFrmHtml::ReadCached(const QString& path, QVariant (*decode)(const QByt
     }
     QVariant content;
     try {
-        content = decode(ReadFileBytes(path));
+        content = decode(ReadFileBytes(path, limit));
     } catch (const std::exception&) {
-        // An unreadable file is a missing one: the page goes without it.
+        // An unreadable file is a missing one: the page goes without it; so
+        // is one that does not fit in memory.
         fileCache_.remove(path);
         return {};
     }
@@ -225,8 +228,15 @@ QVariant TFrmHtml::ReadCached(const QString& path, QVariant (*decode)(const QByt
     return content;
 }
 
+// The address as the page writes it: the link Qt reports is normalised
+// (capitals of the host lowered, %7E decoded).
 void TFrmHtml::EOnHotSpotCovered(const QUrl& link) {
-    html_Viewer->setToolTip(link.isEmpty() ? QString() : link.toString());
+    if (link.isEmpty()) {
+        html_Viewer->setToolTip(QString());
+        return;
+    }
+    const QString written = html_Viewer->anchorAt(lastPointer_);
+    html_Viewer->setToolTip(written.isEmpty() ? link.toString() : written);
 }
 
 void TFrmHtml::EOnLinkClick(const QUrl& link) {
@@ -238,6 +248,22 @@ void TFrmHtml::EOnLinkClick(const QUrl& link) {
     }
     if (IsWebOrMailLink(link) && openLink_) {
         openLink_(link);
+    }
+}
+
+void TFrmHtml::EOnMouseButton(const QEvent* event) {
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) {
+        return;
+    }
+    const QString image = html_Viewer->ImageAt(mouse->position().toPoint());
+    if (event->type() == QEvent::MouseButtonPress) {
+        pressedImage_ = image;
+        return;
+    }
+    const QString pressed = std::exchange(pressedImage_, QString());
+    if (!image.isEmpty() && image == pressed) {
+        emit ImageClicked(image);
     }
 }
 
@@ -275,22 +301,29 @@ void TFrmHtml::HideTitleHint() {
     titleHint_.Stopped();
 }
 
+// A title as wide as it is when that fits within the maximum width, on as
+// many lines as it has; only a longer one is wrapped at the maximum.
 void TFrmHtml::ShowTitleHint(const QString& title, const QPoint& pointer) {
     TitleHintWindow->setText(title);
-    const int chrome = 2 * (TitleHintWindow->frameWidth() + TitleHintWindow->margin());
-    const QRect text =
-        QFontMetrics(TitleHintWindow->font())
-            .boundingRect(QRect(0, 0, kHintMaxWidth - chrome, 1 << 20), Qt::TextWordWrap, title);
-    const int width = qMin(kHintMaxWidth, text.width() + chrome);
-    const int height = TitleHintWindow->heightForWidth(width);
-    TitleHintWindow->setGeometry(pointer.x(), pointer.y() + kHintBelowPointer, width,
-                                 height > 0 ? height : text.height() + chrome);
+    TitleHintWindow->setWordWrap(false);
+    QSize size = TitleHintWindow->sizeHint();
+    if (size.width() > kHintMaxWidth) {
+        TitleHintWindow->setWordWrap(true);
+        size = QSize(kHintMaxWidth, TitleHintWindow->heightForWidth(kHintMaxWidth));
+    }
+    TitleHintWindow->setGeometry(QRect(pointer + QPoint(0, kHintBelowPointer), size));
     TitleHintWindow->show();
 }
 
 bool TFrmHtml::eventFilter(QObject* watched, QEvent* event) {
     if (watched == html_Viewer->viewport() && event->type() == QEvent::MouseMove) {
-        EOnHint(static_cast<QMouseEvent*>(event)->position().toPoint());
+        // Seen before the view itself reports the link under the pointer.
+        lastPointer_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+        EOnHint(lastPointer_);
+    } else if (watched == html_Viewer->viewport() &&
+               (event->type() == QEvent::MouseButtonPress ||
+                event->type() == QEvent::MouseButtonRelease)) {
+        EOnMouseButton(event);
     } else if (watched == parentWidget() && event->type() == QEvent::Resize &&
                parentWidget()->layout() == nullptr) {
         setGeometry(parentWidget()->rect());

@@ -76,6 +76,11 @@ public:
     THtmlViewer* html_Viewer = nullptr;
     QTimer* tmr_Hint = nullptr;
 
+signals:
+    // A click (press and release of the left button) on an image, with its
+    // source as the document writes it.
+    void ImageClicked(const QString& source);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -101,8 +106,9 @@ private:
     void EOnHotSpotCovered(const QUrl& link);
     void EOnHint(const QPoint& viewportPos);
     void EOnLinkClick(const QUrl& link);
+    void EOnMouseButton(const QEvent* event);
 
-    QVariant ReadCached(const QString& path, QVariant (*decode)(const QByteArray&));
+    QVariant ReadCached(const QString& path, qint64 limit, QVariant (*decode)(const QByteArray&));
     QString ResourceFile(int type, const QString& reference) const;
     static FileStamp Stamp(const QString& path);
     void Served(int type, const QString& reference, const QString& path);
@@ -114,10 +120,12 @@ private:
     QLabel* TitleHintWindow = nullptr;
     TTitleHint titleHint_;
 
+    QPoint lastPointer_;  // in the viewport, as of the latest mouse move
     QString baseFolder_;
     QStringList collections_;
     LinkOpener openLink_;
     PointerSource pointerPos_;
+    QString pressedImage_;  // the image under the left button's press, until its release
 
     QString document_;
     bool loaded_ = false;

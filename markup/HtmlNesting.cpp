@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <QChar>
+#include <QRegularExpression>
 #include <QString>
 
 namespace {
@@ -384,6 +385,10 @@ bool StyleSheetIsLocal(QStringView css) {
         }
         text.append(css[i].toLower());
     }
+    // The sheet's encoding, which styles nothing, may lead it; any other
+    // at-rule brings in what cannot be told from here.
+    static const QRegularExpression charset(QStringLiteral("^\\s*@charset\\s+\"[^\"]*\"\\s*;"));
+    text.remove(charset);
     if (text.contains(u'@')) {
         return false;
     }

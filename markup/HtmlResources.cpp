@@ -4,8 +4,22 @@
 
 namespace {
 
-bool IsFile(const QString& path) {
-    return QFileInfo(path).isFile();
+// folder + relative when, with ".." and links resolved, it names a regular
+// file inside folder (or inside what folder itself links to); empty
+// otherwise. The cheap look for a file comes first: most names looked up are
+// in no folder at all.
+QString FileInside(const QString& folder, const QString& relative) {
+    const QString path = folder + relative;
+    const QFileInfo info(path);
+    if (relative.isEmpty() || !info.isFile()) {
+        return {};
+    }
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QString resolved = info.canonicalFilePath();
+    if (root.isEmpty() || !resolved.startsWith(root + u'/')) {
+        return {};
+    }
+    return path;
 }
 
 // True when the text starts with a URL scheme ("http:", "mailto:", "c:"): a
@@ -26,8 +40,8 @@ bool HasScheme(const QString& text) {
     return false;
 }
 
-// The source as a file beside the program, as a Windows program sees a
-// relative name: backslashes separate folders.
+// The source as a file inside the program folder, as a Windows program sees
+// a relative name: backslashes separate folders.
 QString RelativeFile(const QString& programFolder, const QString& source) {
     if (source.isEmpty() || HasScheme(source) || source.startsWith(u'/') ||
         source.startsWith(u'\\')) {
@@ -35,7 +49,7 @@ QString RelativeFile(const QString& programFolder, const QString& source) {
     }
     QString relative = source;
     relative.replace(u'\\', u'/');
-    return programFolder + relative;
+    return FileInside(programFolder, relative);
 }
 
 }  // namespace
@@ -45,7 +59,7 @@ QString SourceAsWritten(const QUrl& address) {
 }
 
 QString StyleSheetFile(const QString& programFolder, const QString& reference) {
-    return programFolder + QStringLiteral("styles/") + reference;
+    return FileInside(programFolder + QStringLiteral("styles/"), reference);
 }
 
 QString ImageName(const QString& source) {
@@ -58,18 +72,17 @@ QString ImageFile(const QString& programFolder, const QStringList& collections,
     if (!name.isEmpty()) {
         const QString smiles = programFolder + QStringLiteral("smiles/");
         for (const QString& collection : collections) {
-            const QString path = smiles + collection + u'/' + name;
-            if (IsFile(path)) {
+            const QString path = FileInside(smiles + collection + u'/', name);
+            if (!path.isEmpty()) {
                 return path;
             }
         }
-        const QString cached = programFolder + QStringLiteral("cache/") + name;
-        if (IsFile(cached)) {
+        const QString cached = FileInside(programFolder + QStringLiteral("cache/"), name);
+        if (!cached.isEmpty()) {
             return cached;
         }
     }
-    const QString relative = RelativeFile(programFolder, source);
-    return !relative.isEmpty() && IsFile(relative) ? relative : QString();
+    return RelativeFile(programFolder, source);
 }
 
 bool IsWebOrMailLink(const QUrl& link) {

@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -66,12 +67,22 @@ QVariant THtmlViewer::loadResource(int type, const QUrl& name) {
     return resource.isValid() ? resource : Missing(type);
 }
 
-QString THtmlViewer::TitleAt(const QPoint& viewportPos) const {
+QPointF THtmlViewer::DocumentPoint(const QPoint& viewportPos) const {
     const int dx = isRightToLeft()
                        ? horizontalScrollBar()->maximum() - horizontalScrollBar()->value()
                        : horizontalScrollBar()->value();
-    const QPointF documentPos(viewportPos.x() + dx, viewportPos.y() + verticalScrollBar()->value());
-    const int position = document()->documentLayout()->hitTest(documentPos, Qt::ExactHit);
+    return QPointF(viewportPos.x() + dx, viewportPos.y() + verticalScrollBar()->value());
+}
+
+QString THtmlViewer::ImageAt(const QPoint& viewportPos) const {
+    // anchorAt sees links only; an image is a character whose format names it.
+    const QTextFormat format = document()->documentLayout()->formatAt(DocumentPoint(viewportPos));
+    return format.isImageFormat() ? format.toImageFormat().name() : QString();
+}
+
+QString THtmlViewer::TitleAt(const QPoint& viewportPos) const {
+    const int position =
+        document()->documentLayout()->hitTest(DocumentPoint(viewportPos), Qt::ExactHit);
     if (position < 0) {
         return {};
     }
@@ -85,7 +96,25 @@ QString THtmlViewer::TitleAt(const QPoint& viewportPos) const {
     return {};
 }
 
+// The text edit would select its text on Ctrl+A whatever its interaction
+// flags say; the view's text is never selected.
+bool THtmlViewer::SelectsText(const QKeyEvent* event) {
+    return event->matches(QKeySequence::SelectAll);
+}
+
+void THtmlViewer::keyPressEvent(QKeyEvent* event) {
+    if (SelectsText(event)) {
+        event->ignore();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
+}
+
 bool THtmlViewer::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && SelectsText(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return false;
+    }
     // The text edit would show the title under the pointer as a tooltip of its
     // own; titles are the title hint's business, so only the link address set
     // as this view's tooltip is shown here.

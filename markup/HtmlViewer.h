@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QKeyEvent>
 #include <QPoint>
 #include <QString>
 #include <QTextBrowser>
@@ -27,12 +28,19 @@ public:
     // The title text of the element at a point of the viewport; empty where
     // there is none.
     QString TitleAt(const QPoint& viewportPos) const;
+    // The source of the image at a point of the viewport, as the document
+    // writes it; empty where there is none.
+    QString ImageAt(const QPoint& viewportPos) const;
 
     QVariant loadResource(int type, const QUrl& name) override;
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    static bool SelectsText(const QKeyEvent* event);
+    QPointF DocumentPoint(const QPoint& viewportPos) const;
+
     ResourceHandler resourceHandler_;
 };

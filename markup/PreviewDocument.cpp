@@ -53,3 +53,10 @@ QString BuildPreviewDocument(const QString& templatePath, const QString& message
 void WriteBrowserPreview(const QString& path, const QString& document) {
     WriteFileAtomically(path, EncodeUtf16LeWithBom(WithCrLfLines(document)));
 }
+
+QString PreviewFailureNotice(const QString& reason) {
+    return QStringLiteral(
+               "<html><body><p><b>The preview cannot be shown.</b></p><p>%1</p>"
+               "<p>It comes back as soon as it can be built again.</p></body></html>")
+        .arg(reason.toHtmlEscaped());
+}

@@ -33,3 +33,7 @@ QString BuildPreviewDocument(const QString& templatePath, const QString& message
 // atomically. Raises "Cannot create file ..." when it cannot be written, and
 // the previous file stays as it was.
 void WriteBrowserPreview(const QString& path, const QString& document);
+
+// What the preview shows in place of the document while it cannot be built:
+// a short notice with the reason.
+QString PreviewFailureNotice(const QString& reason);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sets everything up (packages, build) and starts the editor.
+# Sets everything up (packages, the optimised build) and starts the editor.
+# The build treats compiler warnings as warnings, so that a newer compiler's
+# new warning never stops it; the test command keeps them errors.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$here/scripts/setup.sh"
-exec "$here/build/bin/quillora" "$@"
+QUILLORA_PRESET=run "$here/scripts/setup.sh"
+exec "$here/build-run/bin/quillora" "$@"

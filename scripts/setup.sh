@@ -13,8 +13,13 @@ packages=(
   libqt6svg6 qt6-image-formats-plugins breeze-icon-theme
   libre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-urw-base35
+  fonts-dejavu-core fonts-urw-base35 fonts-wine
 )
+# The test that opens a hostile browser preview in a real browser needs one;
+# the test command asks for it, the editor does not need it.
+if [ "${QUILLORA_WITH_BROWSER:-0}" = 1 ]; then
+  packages+=(chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,9 @@
 # display. Extra arguments go to ctest (for example -R Converter).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$here/scripts/setup.sh"
+# The tests need a browser too: one of them opens a hostile browser preview
+# in headless Chromium and checks that nothing ran.
+QUILLORA_WITH_BROWSER=1 "$here/scripts/setup.sh"
 cd "$here"
 export QT_QPA_PLATFORM=offscreen
 ctest --preset dev "$@"

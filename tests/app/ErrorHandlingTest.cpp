@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <new>
 
 #include <QAction>
 #include <QApplication>
@@ -45,7 +46,7 @@ TEST(ErrorHandling, AnErrorInATimerOrACommandIsShownAndTheLoopGoesOn) {
     bool laterTimerRan = false;
     QTimer::singleShot(0, [] { throw AppError(QStringLiteral("timer failed")); });
     QTimer::singleShot(5, [&] { laterTimerRan = true; });
-    QTRY_VERIFY(laterTimerRan);
+    EXPECT_EVENTUALLY(laterTimerRan);
 
     EXPECT_EQ(recorder.Errors(),
               (QStringList{QStringLiteral("command failed"), QStringLiteral("timer failed")}));
@@ -55,7 +56,11 @@ TEST(ErrorHandling, GuardedReportsAndTellsWhetherTheCallFinished) {
     ErrorRecorder recorder;
     EXPECT_TRUE(Guarded([] {}));
     EXPECT_FALSE(Guarded([] { throw std::runtime_error("plain failure"); }));
-    EXPECT_EQ(recorder.Errors(), QStringList{QStringLiteral("plain failure")});
+    // A failed allocation is told in words, not by the exception's name.
+    EXPECT_FALSE(Guarded([] { throw std::bad_alloc(); }));
+    EXPECT_EQ(recorder.Errors(),
+              (QStringList{QStringLiteral("plain failure"),
+                           QStringLiteral("Not enough memory to complete the operation.")}));
 }
 
 TEST(ErrorHandling, FileErrorsCarryTheUserFacingText) {

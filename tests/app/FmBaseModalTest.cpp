@@ -25,8 +25,10 @@ public:
 TEST(FmBase_Modal, IsAFixedToolWindowTitledAfterTheApplicationThatFreesItselfOnClose) {
     QPointer<TFmBase_Modal> form = new TFmBase_Modal;
     form->show();
-    EXPECT_EQ(form->windowTitle(), QApplication::applicationDisplayName());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Korvane Quillora"));
     EXPECT_EQ(form->windowType(), Qt::Tool);
+    EXPECT_FALSE(form->windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(form->size(), QSize(302, 152));
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
     EXPECT_NEAR(form->windowOpacity(), 230 / 255.0, 0.01);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <random>
 
 #include <QFile>
 #include <QFileDevice>
 
 #include "app/AppError.h"
+#include "app/FileIo.h"
 #include "app/IniFile.h"
 #include "app/PropStorMan.h"
 #include "tests/support/TestSupport.h"
@@ -60,9 +62,61 @@ TEST(IniFile, WriteThenReadGivesTheSameContents) {
     EXPECT_TRUE(folder.Read(QStringLiteral("quillora.ini")).contains("Width=700\n"));
 }
 
-TEST(IniFile, MissingFileReadsAsEmpty) {
+TEST(IniFile, MissingUnreadableOrOversizedFileReadsAsEmpty) {
     TempProgramFolder folder;
-    EXPECT_TRUE(TIniFile::Read(folder.File(QStringLiteral("none.ini"))).SectionNames().isEmpty());
+    // A pipe or a device would block or never end; none of them is read.
+    MakeFifo(folder.File(QStringLiteral("pipe.ini")));
+    MakeLink(QStringLiteral("/dev/zero"), folder.File(QStringLiteral("zero.ini")));
+    folder.MakeFolder(QStringLiteral("folder.ini"));
+    MakeSparseFile(folder.File(QStringLiteral("huge.ini")), kDataFileLimit + 1);
+    for (const char* name : {"none.ini", "pipe.ini", "zero.ini", "folder.ini", "huge.ini"}) {
+        EXPECT_TRUE(TIniFile::Read(folder.File(QString::fromUtf8(name))).SectionNames().isEmpty())
+            << name;
+    }
+}
+
+TEST(IniFile, ASectionNamedOnlyByBlanksKeepsItsKeysWhenWrittenBack) {
+    const TIniFile ini = TIniFile::Parse(QStringLiteral("[a]\nx=1\n[ ]\ny=2\n[]\nz=3\n"));
+    EXPECT_EQ(ini.SectionNames(), (QStringList{QStringLiteral("a"), QString()}));
+    const TIniFile again = TIniFile::Parse(ini.Serialize());
+    EXPECT_EQ(again, ini);
+    EXPECT_FALSE(again.Contains(QStringLiteral("a"), QStringLiteral("y")));
+    EXPECT_EQ(again.Value(QString(), QStringLiteral("z")), QStringLiteral("3"));
+}
+
+// Random files of the pieces INI lines are made of, blanks, brackets, "=",
+// ";", line breaks of every kind and letters whose case folding is unusual:
+// whatever a file holds, what the writer writes for it reads back the same.
+TEST(IniFile, WhatTheWriterWritesReadsBackTheSameForRandomFiles) {
+    const QStringList pieces{
+        QStringLiteral("["),      QStringLiteral("]"),      QStringLiteral("[ ]"),
+        QStringLiteral("[]"),     QStringLiteral("="),      QStringLiteral(";"),
+        QStringLiteral(" "),      QStringLiteral("\t"),     QStringLiteral("\r"),
+        QStringLiteral("\n"),     QStringLiteral("\r\n"),   QStringLiteral("\u2028"),
+        QStringLiteral("k"),      QStringLiteral("K"),      QStringLiteral("v"),
+        QStringLiteral("\u00DF"), QStringLiteral("\u1E9E"), QStringLiteral("\u0130"),
+        QStringLiteral("\u03C2"), QStringLiteral("\u03A3"), QStringLiteral("\u00A0"),
+        QStringLiteral("\uFEFF")};
+    TempProgramFolder folder;
+    const QString path = folder.File(QStringLiteral("random.ini"));
+    std::mt19937 random(20240611);
+    for (int file = 0; file < 3000; ++file) {
+        QString text;
+        const int length = int(random() % 60);
+        for (int i = 0; i < length; ++i) {
+            text += pieces[qsizetype(random() % pieces.size())];
+        }
+        const TIniFile ini = TIniFile::Parse(text);
+        const QString written = ini.Serialize();
+        const TIniFile again = TIniFile::Parse(written);
+        ASSERT_EQ(again, ini) << "file " << file << ": " << text.toStdString() << "\nwritten as\n"
+                              << written.toStdString();
+        ASSERT_EQ(again.Serialize(), written) << "file " << file;
+        if (file % 100 == 0) {
+            ini.Write(path);
+            ASSERT_EQ(TIniFile::Read(path), ini) << "file " << file << " on disk";
+        }
+    }
 }
 
 TEST(PropStorMan, WritesKeepOtherSectionsAndFollowTheFileName) {

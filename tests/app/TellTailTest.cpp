@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/ProgramArguments.h"
 #include "app/TellTail.h"
 #include "tests/app/TellTailSupport.h"
 #include "tests/support/TestSupport.h"
@@ -96,8 +97,7 @@ TEST(TellTail, FirstGuardHoldsTheRecordAndALaterOneWritesItsDataAndAnswersFalse)
     EXPECT_EQ(RecordField(record, kMainHandle), quint32(::getpid()));
     EXPECT_EQ(RecordField(record, kNewDataFlag), 0xFFFFFFFFu);
     EXPECT_EQ(RecordText(record, kCurrentDir), QFile::encodeName(QDir::currentPath()));
-    EXPECT_EQ(RecordText(record, kCommandLine),
-              TellTailCommandLine(QCoreApplication::arguments()).toUtf8());
+    EXPECT_EQ(RecordText(record, kCommandLine), TellTailCommandLine(ProgramArguments()).toUtf8());
 }
 
 TEST(TellTail, ALaterCopyLeavesTheBytesAfterItsNulAsTheyWere) {
@@ -152,7 +152,7 @@ TEST(TellTail, ALaterCopyAsksTheFirstOneToComeBackUnlessToldNotTo) {
     EXPECT_FALSE(Guard()->IsFirstInstance());
     // Requests arrive in order: once the asking copy's is in, the silent
     // copy's would have been too.
-    QTRY_COMPARE(requests.count(), 1);
+    EXPECT_EVENTUALLY(requests.count() == 1);
     QTest::qWait(50);
     EXPECT_EQ(requests.count(), 1);
 }

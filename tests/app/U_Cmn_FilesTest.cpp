@@ -1,6 +1,12 @@
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "app/AppError.h"
@@ -62,6 +68,31 @@ TEST(ListSubFolders, AppendsBareFolderNamesSkippingFilesAndDotNames) {
     QStringList added = list.mid(1);
     added.sort();
     EXPECT_EQ(added, (QStringList{QStringLiteral("Extra"), QStringLiteral("Forum")}));
+}
+
+TEST(ListSubFolders, ListsDirectoriesOnlyNotFifosSocketsOrBrokenLinks) {
+    TempProgramFolder folder;
+    folder.MakeFolder(QStringLiteral("smiles/Forum"));
+    folder.MakeFolder(QStringLiteral("elsewhere/Linked"));
+    const QByteArray smiles = QFile::encodeName(folder.File(QStringLiteral("smiles/")));
+    ASSERT_EQ(mkfifo((smiles + "pipe").constData(), 0600), 0);
+    ASSERT_EQ(symlink("/nonexistent/target", (smiles + "broken").constData()), 0);
+    ASSERT_TRUE(QFile::link(folder.File(QStringLiteral("elsewhere/Linked")),
+                            folder.File(QStringLiteral("smiles/Linked"))));
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = smiles + "sock";
+    ASSERT_LT(size_t(socketPath.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    QStringList list;
+    ListSubFolders(folder.File(QStringLiteral("smiles/")), list);
+    close(sock);
+    list.sort();
+    EXPECT_EQ(list, (QStringList{QStringLiteral("Forum"), QStringLiteral("Linked")}));
 }
 
 TEST(ListSubFolders, MissingFolderAddsNothing) {

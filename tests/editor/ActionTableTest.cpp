@@ -22,6 +22,7 @@ struct Expected {
 // The commands as the editor documents them, in list order.
 const Expected kExpected[] = {
     {"act_Edit_Undo", "Edit", "&Undo", "Ctrl+Z", 0, "Undo|Reverts the last action"},
+    {"act_Edit_Redo", "Edit", "&Redo", "Ctrl+Shift+Z", 0, "Redo|Repeats the last undone action"},
     {"act_Exit", "", "E&xit", "", 0, "Exit|Quits the application"},
     {"act_Edit_Cut", "Edit", "Cu&t", "Ctrl+X", 0,
      "Cut|Cuts the selection and puts it on the Clipboard"},
@@ -115,6 +116,10 @@ TEST(DmMainActions, EachActionCarriesItsRowWithAThemeIcon) {
             EXPECT_TRUE(action->statusTip().isEmpty());
         }
     }
+    // Redo answers the key of either convention.
+    EXPECT_EQ(dm.Action(TActionId::EditRedo)->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+                                   QKeySequence(QStringLiteral("Ctrl+Y"))}));
     EXPECT_EQ(dm.Action(QStringLiteral("act_Fmt_Plain"))->statusTip(),
               QStringLiteral("Plain (No Codes)"));
     EXPECT_EQ(dm.Action(QStringLiteral("nothing")), nullptr);

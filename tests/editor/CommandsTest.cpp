@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <QAction>
 #include <QFile>
@@ -60,12 +61,38 @@ TEST_F(Commands, FormatWrapsTheSelectionInTheCatalogueTag) {
     EXPECT_EQ(buffer_.SelText(), QStringLiteral("word"));
 }
 
-TEST_F(Commands, FormatWithoutCatalogueEntryDoesNothing) {
+TEST_F(Commands, FormatWithoutCatalogueEntryIsDisabledAndDoesNothing) {
+    // The shipped catalogue has no strikethrough tag.
+    QAction* striked = dm_.Action(TActionId::FmtStriked);
+    EXPECT_FALSE(striked->isEnabled());
+    EXPECT_TRUE(dm_.Action(TActionId::FmtBold)->isEnabled());
+    shortTags_ = true;
+    dm_.UpdateFormatActions();
+    EXPECT_FALSE(striked->isEnabled());
+    EXPECT_TRUE(dm_.Action(TActionId::FmtCenter)->isEnabled());
+
     Select(QStringLiteral("word"), 0, 4);
     QSignalSpy changed(&buffer_, &TMessageBuffer::Changed);
-    Run("act_Fmt_Striked");  // the shipped catalogue has no strikethrough tag
+    dm_.EOnExecute(striked);  // run all the same, past the disabled item
     EXPECT_EQ(buffer_.Text(), QStringLiteral("word"));
     EXPECT_EQ(changed.count(), 0);
+}
+
+TEST(CommandsCatalogue, AFormatCommandIsEnabledExactlyWhileTheCatalogueGivesItATag) {
+    ErrorRecorder recorder;
+    TempProgramFolder folder;
+    folder.Write(QStringLiteral("tags/Korvane.ini"),
+                 "[ACTIONS]\nact_Fmt_Bold=b\nact_Fmt_Striked=s\nact_Fmt_Italic=\n");
+    TDmMain dm;
+    const std::pair<TActionId, bool> cases[] = {{TActionId::FmtBold, true},
+                                                {TActionId::FmtStriked, true},
+                                                {TActionId::FmtItalic, false},  // empty entry
+                                                {TActionId::FmtHide, false}};   // no entry
+    for (const auto& [id, enabled] : cases) {
+        EXPECT_EQ(dm.Action(id)->isEnabled(), enabled) << ActionRow(id).objectName.toStdString();
+    }
+    // Commands of other kinds are not the catalogue's business.
+    EXPECT_TRUE(dm.Action(TActionId::InsLine)->isEnabled());
 }
 
 TEST_F(Commands, ShortTagsAreReadAtEachCommand) {
@@ -114,13 +141,39 @@ TEST_F(Commands, LinkAndEMailAskForADescriptionAndPlaceTheCaretForTheAddress) {
     EXPECT_EQ(buffer_.SelStart(), 7);
 }
 
-TEST_F(Commands, ImageWithoutAnAddressInsertsNothing) {
-    Select(QStringLiteral("abc"), 1, 1);
-    QSignalSpy changed(&buffer_, &TMessageBuffer::Changed);
-    Run("act_Ins_Image");
-    EXPECT_EQ(buffer_.Text(), QStringLiteral("abc"));
-    EXPECT_EQ(changed.count(), 0);
+TEST_F(Commands, ImageAsksForTheAddressOfferingASelectedOne) {
+    const struct {
+        const char* name;
+        QString text;
+        int start, length;
+        QString offered;
+        std::optional<QString> answer;
+        QString result;
+    } cases[] = {
+        {"selected address", "see http://x/y.png now", 4, 14, "http://x/y.png",
+         QStringLiteral("http://x/y.png"), "see [img]http://x/y.png[/img] now"},
+        {"selected word", "a word", 2, 4, "", QStringLiteral(" www.x.org/a.gif "),
+         "a [img]www.x.org/a.gif[/img]"},
+        {"caret only", "ab", 1, 0, "", QStringLiteral("http://i/p.png"),
+         "a[img]http://i/p.png[/img]b"},
+        {"two words selected", "http://a b", 0, 10, "", std::nullopt, "http://a b"},
+        {"cancelled", "http://x/y.png", 0, 14, "http://x/y.png", std::nullopt, "http://x/y.png"},
+        {"blank answer", "ab", 1, 0, "", QStringLiteral("  "), "ab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(c.text, c.start, c.length);
+        ui_->textAnswer = c.answer;
+        QSignalSpy changed(&buffer_, &TMessageBuffer::Changed);
+        Run("act_Ins_Image");
+        EXPECT_EQ(ui_->promptCaptions.last(), QStringLiteral("Insert Image Address"));
+        EXPECT_EQ(ui_->promptLabels.last(), QStringLiteral("Address:"));
+        EXPECT_EQ(ui_->promptInitialTexts.last(), c.offered);
+        EXPECT_EQ(buffer_.Text(), c.result);
+        EXPECT_EQ(changed.count(), c.result == c.text ? 0 : 1);
+    }
 
+    Select(QStringLiteral("abc"), 1, 1);
     dm_.InsertImage(QStringLiteral("http://x/y.png"));
     EXPECT_EQ(buffer_.Text(), QStringLiteral("a[img]http://x/y.png[/img]c"));
     EXPECT_EQ(buffer_.SelStart(), 20);  // before [/img]
@@ -182,6 +235,33 @@ TEST_F(Commands, OpenOfAMissingFileReportsAndKeepsTheText) {
     EXPECT_EQ(buffer_.Text(), QStringLiteral("kept"));
 }
 
+// A pipe would freeze the window, a device would never end, a huge file
+// would fill the memory: each is refused at once with a message that names it.
+TEST_F(Commands, OpenRefusesWhatIsNoMessageFileAndKeepsTheText) {
+    MakeFifo(folder_.File(QStringLiteral("pipe.txt")));
+    MakeLink(QStringLiteral("/dev/zero"), folder_.File(QStringLiteral("zero.txt")));
+    MakeSparseFile(folder_.File(QStringLiteral("huge.txt")), qint64(3) << 30);
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"pipe.txt", "It is not a regular file."},
+        {"zero.txt", "It is not a regular file."},
+        {"huge.txt", "The file is 3.0 GB (3221225472 bytes); at most 64 MB can be read."},
+    };
+    buffer_.SetText(QStringLiteral("kept"));
+    for (const auto& c : cases) {
+        recorder_.Clear();
+        const QString path = folder_.File(QString::fromUtf8(c.name));
+        ui_->openAnswer = path;
+        Run("act_File_Open");
+        EXPECT_EQ(recorder_.Errors(), QStringList{QStringLiteral("Cannot open file \"%1\". %2")
+                                                      .arg(path, QString::fromUtf8(c.reason))})
+            << c.name;
+        EXPECT_EQ(buffer_.Text(), QStringLiteral("kept")) << c.name;
+    }
+}
+
 TEST_F(Commands, SaveAsWritesUtf16WithItsMark) {
     buffer_.SetText(QStringLiteral("a\nb"));
     ui_->saveAnswer = folder_.File(QStringLiteral("out.txt"));
@@ -199,6 +279,18 @@ TEST_F(Commands, SaveAsWritesUtf16WithItsMark) {
     Run("act_File_Save");
     ASSERT_EQ(recorder_.Errors().size(), 1);
     EXPECT_TRUE(recorder_.Errors().first().startsWith(QStringLiteral("Cannot create file")));
+}
+
+TEST_F(Commands, WithoutABrowserTheBrowseAndPreviewCommandsSaySo) {
+    ui_->browserStarts = false;
+    Run("act_Lnk_Forum");
+    Run("act_Spec_Browser");
+    EXPECT_EQ(recorder_.Errors(),
+              (QStringList{
+                  QStringLiteral("No web browser could be started for "
+                                 "\"http://forum.korvane.example/topic.cgi?forum=5&topic=10992\"."),
+                  QStringLiteral("No web browser could be started for \"%1\".")
+                      .arg(folder_.File(QStringLiteral("Preview.html")))}));
 }
 
 TEST_F(Commands, BrowseActionsOpenTheForumTopics) {

@@ -31,3 +31,20 @@ TEST(TagPair, TrimDropsBlanksAndControlCharactersOnly) {
     EXPECT_EQ(TrimBlanksAndControls(QStringLiteral("\u00a0x")), QStringLiteral("\u00a0x"));
     EXPECT_TRUE(TrimBlanksAndControls(QStringLiteral(" \t\x01 ")).isEmpty());
 }
+
+TEST(ImageAddress, OnlyOneWordWithASchemeOrWwwLooksLikeAnAddress) {
+    const std::pair<const char*, bool> cases[] = {
+        {"http://host/a.png", true},
+        {"  https://h/p?q=1 ", true},
+        {"ftp://h/x", true},
+        {"www.host.org/a.gif", true},
+        {"word", false},
+        {"http://a b", false},
+        {"", false},
+        {"mailto:me@x", false},
+        {"http://a\r\nb", false},
+    };
+    for (const auto& [text, looks] : cases) {
+        EXPECT_EQ(LooksLikeAddress(QString::fromUtf8(text)), looks) << text;
+    }
+}

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -24,6 +25,11 @@ protected:
         memo_ = new TMessageBuffer;
         line_ = new QLineEdit;
         button_ = new QPushButton(QStringLiteral("x"));
+        // Like the preview: links can be clicked, text neither edited nor selected.
+        view_ = new QTextBrowser;
+        view_->setPlainText(QStringLiteral("shown text"));
+        view_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        view_->setFocusPolicy(Qt::StrongFocus);
         button_->setFocusPolicy(Qt::StrongFocus);
         bar_ = new QMenuBar;
         bar_->addMenu(QStringLiteral("&Edit"));
@@ -31,10 +37,11 @@ protected:
         layout->addWidget(memo_);
         layout->addWidget(line_);
         layout->addWidget(button_);
-        for (QAction** a : {&undo_, &cut_, &copy_, &paste_, &del_, &all_}) {
+        layout->addWidget(view_);
+        for (QAction** a : {&undo_, &redo_, &cut_, &copy_, &paste_, &del_, &all_}) {
             *a = new QAction(&window_);
         }
-        actions_ = new TEditActions(undo_, cut_, copy_, paste_, del_, all_, &window_);
+        actions_ = new TEditActions({undo_, redo_, cut_, copy_, paste_, del_, all_}, &window_);
         window_.show();
         window_.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
@@ -50,8 +57,10 @@ protected:
     TMessageBuffer* memo_;
     QLineEdit* line_;
     QPushButton* button_;
+    QTextBrowser* view_;
     QMenuBar* bar_;
     QAction* undo_;
+    QAction* redo_;
     QAction* cut_;
     QAction* copy_;
     QAction* paste_;
@@ -105,7 +114,7 @@ TEST_F(EditActionsFixture, FollowTheFocusedFieldAndEnableOnlyWhatApplies) {
 
     Focus(button_);  // no text field: nothing applies
     EXPECT_EQ(actions_->Target(), nullptr);
-    for (QAction* a : {undo_, cut_, copy_, paste_, del_, all_}) {
+    for (QAction* a : {undo_, redo_, cut_, copy_, paste_, del_, all_}) {
         EXPECT_FALSE(a->isEnabled());
     }
 }
@@ -140,4 +149,35 @@ TEST_F(EditActionsFixture, TheMenuBarTakingTheFocusForTheKeyboardKeepsTheField) 
     EXPECT_TRUE(cut_->isEnabled());
     cut_->trigger();
     EXPECT_TRUE(memo_->Text().isEmpty());
+}
+
+TEST_F(EditActionsFixture, RedoFollowsUndoInEitherKindOfField) {
+    for (QWidget* field : {static_cast<QWidget*>(memo_), static_cast<QWidget*>(line_)}) {
+        Focus(field);
+        QTest::keyClicks(field, QStringLiteral("abc"));
+        EXPECT_FALSE(redo_->isEnabled());
+        undo_->trigger();
+        ASSERT_TRUE(redo_->isEnabled());
+        redo_->trigger();
+        EXPECT_FALSE(redo_->isEnabled());
+    }
+    EXPECT_EQ(memo_->Text(), QStringLiteral("abc"));
+    EXPECT_EQ(line_->text(), QStringLiteral("abc"));
+}
+
+TEST_F(EditActionsFixture, AViewWhoseTextCannotBeSelectedIsNoTextField) {
+    Focus(view_);
+    ASSERT_EQ(QApplication::focusWidget(), view_);
+    EXPECT_EQ(actions_->Target(), nullptr);
+    EXPECT_FALSE(all_->isEnabled());
+    EXPECT_FALSE(copy_->isEnabled());
+    all_->trigger();
+    EXPECT_FALSE(view_->textCursor().hasSelection());
+
+    view_->setTextInteractionFlags(Qt::TextSelectableByMouse);  // a read-only text field
+    Focus(line_);
+    Focus(view_);
+    EXPECT_EQ(actions_->Target(), view_);
+    all_->trigger();
+    EXPECT_TRUE(view_->textCursor().hasSelection());
 }

@@ -22,7 +22,10 @@ public:
     std::optional<QString> eMailAnswer;
 
     QStringList promptCaptions;
+    QStringList promptLabels;
+    QStringList promptInitialTexts;
     QList<QUrl> openedUrls;
+    bool browserStarts = true;  // what the desktop answers when asked to open an address
     int fileDialogs = 0;
     QStringList dialogs;  // the dialogs and boxes shown, in order
 
@@ -34,12 +37,18 @@ public:
         ++fileDialogs;
         return saveAnswer;
     }
-    std::optional<QString> AskText(QWidget*, const QString& caption) override {
+    std::optional<QString> AskText(QWidget*, const QString& caption, const QString& label,
+                                   const QString& initial) override {
         promptCaptions.append(caption);
+        promptLabels.append(label);
+        promptInitialTexts.append(initial);
         return textAnswer;
     }
     std::optional<QColor> AskColor(QWidget*, const QColor&) override { return colorAnswer; }
-    void OpenUrl(const QUrl& url) override { openedUrls.append(url); }
+    bool OpenUrl(const QUrl& url) override {
+        openedUrls.append(url);
+        return browserStarts;
+    }
     std::optional<QString> AskLinks(const TPropStorMan&, QWidget*) override {
         dialogs.append(QStringLiteral("DlgLinks"));
         return linksAnswer;

@@ -25,7 +25,8 @@ protected:
 
     void SetUp() override { Start(); }
 
-    void Start() {
+    // With focusEditor false the test sees where the window itself puts the focus.
+    void Start(bool focusEditor = true) {
         dm_ = std::make_unique<TDmMain>();
         auto ui = std::make_unique<TFakeCommandUi>();
         ui_ = ui.get();
@@ -34,7 +35,9 @@ protected:
         fm_->show();
         fm_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(fm_.get()));
-        Memo()->setFocus();
+        if (focusEditor) {
+            Memo()->setFocus();
+        }
     }
 
     void TearDown() override {

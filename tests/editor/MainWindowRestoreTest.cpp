@@ -35,7 +35,7 @@ TEST_F(MainWindowRestore, ComesBackOnlyWhenMinimisedOrInTheTray) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
         c.leave(*fm_);
         if (c.tray) {
-            QTRY_VERIFY(fm_->TrayIcon()->isVisible());
+            EXPECT_EVENTUALLY(fm_->TrayIcon()->isVisible());
         }
         const bool wasVisible = fm_->isVisible();
 
@@ -44,7 +44,7 @@ TEST_F(MainWindowRestore, ComesBackOnlyWhenMinimisedOrInTheTray) {
             EXPECT_TRUE(fm_->isVisible());
             EXPECT_FALSE(fm_->isMinimized());
             EXPECT_FALSE(fm_->TrayIcon()->isVisible());
-            QTRY_VERIFY(fm_->isActiveWindow());
+            EXPECT_EVENTUALLY(fm_->isActiveWindow());
         } else {
             EXPECT_EQ(fm_->isVisible(), wasVisible);
             QCoreApplication::processEvents();
@@ -61,7 +61,7 @@ TEST_F(MainWindowRestore, ASecondStartOfTheProgramBringsTheMinimisedWindowBack) 
     QObject::connect(&guard, &TTellTail::RestoreRequested, fm_.get(), &TFmMain::RestoreMinimised);
     fm_->SetTrayAvailability([] { return true; });
     fm_->showMinimized();
-    QTRY_VERIFY(fm_->TrayIcon()->isVisible());
+    EXPECT_EVENTUALLY(fm_->TrayIcon()->isVisible());
 
     QProcess second;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -73,6 +73,6 @@ TEST_F(MainWindowRestore, ASecondStartOfTheProgramBringsTheMinimisedWindowBack) 
     EXPECT_EQ(second.readAllStandardOutput().trimmed(), QByteArray("later"));
     EXPECT_EQ(second.exitCode(), 0);
 
-    QTRY_VERIFY(fm_->isVisible() && !fm_->isMinimized());
+    EXPECT_EVENTUALLY(fm_->isVisible() && !fm_->isMinimized());
     EXPECT_FALSE(fm_->TrayIcon()->isVisible());
 }

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
@@ -51,6 +53,16 @@ void HoverMenuItem(QMenu* menu, QAction* item) {
 TEST_F(MainWindow, LaysOutMenuToolbarsPanelsAndStatusBar) {
     EXPECT_EQ(fm_->windowTitle(), QStringLiteral("Korvane Quillora"));
     EXPECT_EQ(fm_->size(), QSize(650, 500));
+    EXPECT_EQ(fm_->font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(fm_->font().pixelSize(), 11);
+    EXPECT_EQ(Find<QMenuBar>("tbar_Menu")->font(), fm_->font());
+    EXPECT_EQ(Memo()->font().family(), QStringLiteral("Verdana"));
+    EXPECT_EQ(Memo()->font().pixelSize(), 13);
+    // A Format command the catalogue gives no tag is shown disabled.
+    QWidget* striked =
+        Find<QToolBar>("tbar_Format")->widgetForAction(dm_->Action(TActionId::FmtStriked));
+    ASSERT_NE(striked, nullptr);
+    EXPECT_FALSE(striked->isEnabled());
     EXPECT_EQ(fm_->menuBar(), Find<QMenuBar>("tbar_Menu"));
     for (const char* name : {"tbar_Files", "tbar_Editor", "tbar_Specials"}) {
         EXPECT_EQ(fm_->toolBarArea(Find<QToolBar>(name)), Qt::TopToolBarArea) << name;
@@ -91,7 +103,7 @@ TEST_F(MainWindow, MenuBarHoldsTheMenusTheButtonsAndHelpAtTheRightEdge) {
     auto* bar = Find<TMenuBar>("tbar_Menu");
     QStringList titles;
     for (QAction* item : bar->actions()) {
-        if (item->isVisible() && item->menu() != nullptr) {
+        if (item->isVisible() && item->menu() != nullptr && bar->SlotWidget(item) == nullptr) {
             titles.append(item->text());
         }
     }
@@ -99,12 +111,14 @@ TEST_F(MainWindow, MenuBarHoldsTheMenusTheButtonsAndHelpAtTheRightEdge) {
                                    "O&ptions", "&Help"}));
     QAction* options = Find<QMenu>("mnu_Options")->menuAction();
     QAction* help = Find<QMenu>("mnu_Help")->menuAction();
-    const QRect helpRect = bar->actionGeometry(help);
+    const QRect helpRect = bar->ItemRect(help);
     EXPECT_GE(helpRect.right(), bar->width() - 12);
-    EXPECT_EQ(helpRect.top(), bar->actionGeometry(options).top());  // one line
+    EXPECT_EQ(bar->LineCount(), 1);  // all on one line at the first start's width
+    EXPECT_EQ(helpRect.top(), bar->ItemRect(options).top());
 
-    // Colour button, "Smiles Panel", "List" and "Table" sit in order between.
-    int left = bar->actionGeometry(options).right();
+    // Colour button, "Smiles Panel", "List" and "Table" sit in order between,
+    // the three with their captions.
+    int left = bar->ItemRect(options).right();
     const QWidget* order[] = {fm_->ColorButton(), bar->SlotWidget(Item("slot_Smiles")),
                               bar->SlotWidget(Item("slot_List")), fm_->TableButton()};
     for (const QWidget* w : order) {
@@ -114,16 +128,60 @@ TEST_F(MainWindow, MenuBarHoldsTheMenusTheButtonsAndHelpAtTheRightEdge) {
         left = w->geometry().right();
     }
     EXPECT_LT(left, helpRect.left());
+    for (const char* slot : {"slot_Smiles", "slot_List"}) {
+        auto* button = qobject_cast<QToolButton*>(bar->SlotWidget(Item(slot)));
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << slot;
+    }
+    EXPECT_EQ(fm_->TableButton()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+}
 
-    // A wider window has room for the captions beside the icons.
-    auto* list = qobject_cast<QToolButton*>(bar->SlotWidget(Item("slot_List")));
-    fm_->resize(1000, 500);
+TEST_F(MainWindow, ANarrowMenuBarWrapsItsItemsAndKeepsEveryOneInReach) {
+    auto* bar = Find<TMenuBar>("tbar_Menu");
+    fm_->resize(420, 500);
     QCoreApplication::processEvents();
-    EXPECT_EQ(list->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-    EXPECT_EQ(list->text(), QStringLiteral("&List"));
-    fm_->resize(400, 500);
+    EXPECT_EQ(bar->width(), 420);
+    EXPECT_GT(bar->LineCount(), 1);
+    EXPECT_EQ(bar->height(), bar->heightForWidth(bar->width()));
+    EXPECT_GE(Find<QToolBar>("tbar_Files")->geometry().top(), bar->geometry().bottom());
+
+    // Every item on the bar, none behind an extension button, none on another.
+    QList<QRect> taken;
+    for (QAction* item : bar->actions()) {
+        if (!item->isVisible() || item->isSeparator()) {
+            continue;
+        }
+        const QRect rect = bar->ItemRect(item);
+        SCOPED_TRACE(item->objectName().toStdString() + " " + item->text().toStdString());
+        ASSERT_TRUE(rect.isValid());
+        EXPECT_TRUE(bar->rect().contains(rect));
+        for (const QRect& other : std::as_const(taken)) {
+            EXPECT_FALSE(rect.intersects(other));
+        }
+        taken.append(rect);
+        if (QWidget* slot = bar->SlotWidget(item)) {
+            EXPECT_TRUE(slot->isVisible());
+            EXPECT_TRUE(rect.contains(slot->geometry()));
+            EXPECT_EQ(slot->geometry().left(), rect.left());
+        }
+    }
+    const QWidget* extension = bar->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
+    EXPECT_TRUE(extension == nullptr || !extension->isVisible());
+    QAction* help = Find<QMenu>("mnu_Help")->menuAction();
+    EXPECT_GT(bar->ItemRect(help).top(), 0);  // on a later line, at its right edge
+    EXPECT_GE(bar->ItemRect(help).right(), bar->width() - 12);
+
+    // A click on an item of the second line opens its menu right under it.
+    auto* menu = Find<QMenu>("mnu_Help");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->ItemRect(help).center());
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    EXPECT_EQ(menu->geometry().top(), bar->mapToGlobal(bar->ItemRect(help).bottomLeft()).y() + 1);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+
+    // Wide again: one line.
+    fm_->resize(650, 500);
     QCoreApplication::processEvents();
-    EXPECT_EQ(list->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(bar->LineCount(), 1);
 }
 
 TEST_F(MainWindow, MenuBarWorksFromTheKeyboard) {
@@ -148,7 +206,34 @@ TEST_F(MainWindow, MenuBarWorksFromTheKeyboard) {
 
     // The access key of a button on the bar presses it.
     QTest::keyClick(Memo(), Qt::Key_M, Qt::AltModifier);
-    QTRY_VERIFY(Find<QDockWidget>("pnl_Smiles")->isVisible());
+    EXPECT_EVENTUALLY(Find<QDockWidget>("pnl_Smiles")->isVisible());
+}
+
+TEST_F(MainWindow, TheColourPaletteIsReachableFromTheKeyboard) {
+    // With its access key, and from the menu to its left with the arrow key;
+    // a colour picked there colours the selection.
+    QMenu* palette = fm_->ColorButton()->menu();
+    QTest::keyClick(Memo(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([palette] { return palette->isVisible(); }));
+    QTest::keyClick(palette, Qt::Key_Escape);
+    QTest::keyClick(fm_->menuBar(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([palette] { return !palette->isVisible(); }));
+
+    Memo()->setFocus();
+    QTest::keyClicks(Memo(), QStringLiteral("x"));
+    Memo()->SetSelStart(0);
+    Memo()->SetSelLength(1);
+    auto* options = Find<QMenu>("mnu_Options");
+    QTest::keyClick(Memo(), Qt::Key_P, Qt::AltModifier);
+    ASSERT_TRUE(options->isVisible());
+    QTest::keyClick(options, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([palette] { return palette->isVisible(); }));
+    EXPECT_FALSE(options->isVisible());
+    // Under the colour button, as the menus are under their titles.
+    EXPECT_EQ(palette->geometry().topLeft(),
+              fm_->ColorButton()->mapToGlobal(QPoint(0, fm_->ColorButton()->height())));
+    QTest::keyClick(palette, Qt::Key_Return);  // the first colour
+    EXPECT_EQ(Memo()->Text(), QStringLiteral("[color=Aqua]x[/color]"));
 }
 
 TEST_F(MainWindow, TypingRefreshesThePreviewAndTheAutoSaveFile) {
@@ -185,21 +270,56 @@ TEST_F(MainWindow, ThePreviewKeepsItsScrollPosition) {
     EXPECT_EQ(scroll->value(), scroll->maximum());
 }
 
-TEST_F(MainWindow, CreationLeavesThePreviousAutoSaveCopyAlone) {
+TEST_F(MainWindow, ALaterStartOpensWithThePreviousMessageReadyToGoOn) {
     fm_.reset();
     dm_.reset();
-    folder_.Write(QStringLiteral("message.txt"), Utf16File(QStringLiteral("last run")));
-    Start();
-    EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("last run")));
-    EXPECT_FALSE(fm_->PreviewDocument().isEmpty());
-    QTest::keyClicks(Memo(), QStringLiteral("n"));
-    EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("n")));
+    const QString previous = QStringLiteral("last run \U0001F600\r\nsecond line");
+    folder_.Write(QStringLiteral("message.txt"), Utf16File(previous));
+    Start(false);
+    EXPECT_EQ(Memo()->Text(), previous);
+    EXPECT_EQ(AutoSaved(), Utf16File(previous));  // not written again by the start
+    EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("second line")));
+    EXPECT_TRUE(recorder_.Errors().isEmpty());
+
+    // The caret is in the editor at the end; what is typed adds to the message.
+    EXPECT_EQ(QApplication::focusWidget(), Memo());
+    QTest::keyClicks(Memo(), QStringLiteral("!"));
+    EXPECT_EQ(AutoSaved(), Utf16File(previous + u'!'));
+    // The restored text is where the history starts; New is one undoable step.
+    QTest::keyClick(Memo(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(Memo()->Text().isEmpty());
+    QTest::keyClick(Memo(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Memo()->Text(), previous + u'!');
+    QTest::keyClick(Memo(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Memo()->Text(), previous);
+    EXPECT_FALSE(Memo()->document()->isUndoAvailable());
+}
+
+TEST_F(MainWindow, WithoutAPreviousMessageTheEditorStartsEmptyAndFocused) {
+    fm_.reset();
+    dm_.reset();
+    Start(false);
+    EXPECT_TRUE(Memo()->Text().isEmpty());
+    EXPECT_FALSE(QFile::exists(folder_.File(QStringLiteral("message.txt"))));
+    // Typing goes to the editor, not to a menu, and its actions work on it.
+    EXPECT_EQ(QApplication::focusWidget(), Memo());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hello"));
+    EXPECT_EQ(Memo()->Text(), QStringLiteral("hello"));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(dm_->Action(TActionId::EditSelectAll)->isEnabled());
+    EXPECT_TRUE(dm_->Action(TActionId::EditUndo)->isEnabled());
 }
 
 TEST_F(FirstStart, ShowsTheReadMeWithoutOverwritingTheAutoSaveCopy) {
+    // A message left by some earlier copy is not what a first start shows.
+    fm_.reset();
+    dm_.reset();
+    folder_.Write(QStringLiteral("message.txt"), Utf16File(QStringLiteral("older")));
+    Start(false);
     EXPECT_TRUE(Memo()->Text().startsWith(QStringLiteral("[center][b]Welcome")));
+    EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("older")));
+    EXPECT_EQ(QApplication::focusWidget(), Memo());
     EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("Welcome")));
-    EXPECT_FALSE(QFile::exists(folder_.File(QStringLiteral("message.txt"))));
     EXPECT_TRUE(recorder_.Errors().isEmpty());
 }
 
@@ -215,6 +335,9 @@ TEST_F(NoReadMe, ReportsTheMissingReadMeAndStartsEmpty) {
 TEST_F(MainWindow, AFailingAutoSaveIsReportedOnceAndThePreviewGoesOn) {
     folder_.MakeFolder(QStringLiteral("message.txt"));
     QTest::keyClicks(Memo(), QStringLiteral("abc"));
+    // The box comes once the keystroke is handled, never inside it.
+    EXPECT_TRUE(recorder_.Errors().isEmpty());
+    QCoreApplication::processEvents();
     ASSERT_EQ(recorder_.Errors().size(), 1);
     EXPECT_TRUE(recorder_.Errors().first().startsWith(QStringLiteral("Cannot create file")));
     EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("abc")));
@@ -225,6 +348,83 @@ TEST_F(MainWindow, AFailingAutoSaveIsReportedOnceAndThePreviewGoesOn) {
     EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("abcd")));
     EXPECT_TRUE(fm_->AutoSaveStateLabel()->text().isEmpty());
     EXPECT_EQ(recorder_.Errors().size(), 1);
+}
+
+// A missing template fails every preview build; the typing must go on, with
+// one report for the whole run of failures and a notice where the page was.
+TEST_F(MainWindow, AMissingTemplateIsReportedOnceAndTheTypingGoesOn) {
+    const QString templateFile = folder_.File(QStringLiteral("preview/Korvane.html"));
+    const QByteArray shipped = folder_.Read(QStringLiteral("preview/Korvane.html"));
+    ASSERT_TRUE(QFile::remove(templateFile));
+    QTest::keyClicks(Memo(), QStringLiteral("ab"));
+    EXPECT_TRUE(recorder_.Errors().isEmpty());  // not inside the keystroke
+    QCoreApplication::processEvents();
+    QTest::keyClicks(Memo(), QStringLiteral("cd"));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(Memo()->Text(), QStringLiteral("abcd"));
+    EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("abcd")));
+    ASSERT_EQ(recorder_.Errors().size(), 1);
+    EXPECT_TRUE(recorder_.Errors().first().startsWith(
+        QStringLiteral("Cannot open file \"%1\". ").arg(templateFile)));
+    EXPECT_EQ(fm_->PreviewStateLabel()->text(), QStringLiteral("Preview failed"));
+    EXPECT_EQ(fm_->PreviewStateLabel()->toolTip(), recorder_.Errors().first());
+    EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("The preview cannot be shown.")));
+    EXPECT_FALSE(fm_->PreviewDocument().contains(QStringLiteral("abcd")));
+
+    // Back in place, the next key brings the page back; a later failure is a
+    // new run and is reported again.
+    folder_.Write(QStringLiteral("preview/Korvane.html"), shipped);
+    QTest::keyClicks(Memo(), QStringLiteral("e"));
+    EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("abcde")));
+    EXPECT_TRUE(fm_->PreviewStateLabel()->text().isEmpty());
+    ASSERT_TRUE(QFile::remove(templateFile));
+    QTest::keyClicks(Memo(), QStringLiteral("f"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder_.Errors().size(), 2);
+    EXPECT_EQ(Memo()->Text(), QStringLiteral("abcdef"));
+}
+
+// A template missing at the start: the window comes up all the same, says so
+// once, and the typing goes on.
+TEST_F(MainWindow, ThePreviewCanFailFromTheStart) {
+    fm_.reset();
+    dm_.reset();
+    ASSERT_TRUE(QFile::remove(folder_.File(QStringLiteral("preview/Korvane.html"))));
+    Start();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder_.Errors().size(), 1);
+    EXPECT_EQ(fm_->PreviewStateLabel()->text(), QStringLiteral("Preview failed"));
+    QTest::keyClicks(Memo(), QStringLiteral("x"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder_.Errors().size(), 1);
+    EXPECT_EQ(Memo()->Text(), QStringLiteral("x"));
+}
+
+// Ctrl+B without tags does nothing, as documented; the user is told why once,
+// instead of finding the command silently dead.
+TEST_F(MainWindow, WithoutTagsTheStatusBarSaysSoAndTheEditorWorks) {
+    EXPECT_TRUE(fm_->AutoHintLabel()->text().isEmpty());  // the shipped catalogue has tags
+    const QString catalogue = folder_.File(QStringLiteral("tags/Korvane.ini"));
+    const QString notice =
+        QStringLiteral("Formatting commands insert nothing: no tags in \"%1\".").arg(catalogue);
+    for (const char* contents : {"", "[ACTIONS]\nact_Fmt_Bold=\n[ABBREVIATIONS]\nb=b\n"}) {
+        fm_.reset();
+        dm_.reset();
+        QFile::remove(catalogue);
+        if (*contents != '\0') {
+            folder_.Write(QStringLiteral("tags/Korvane.ini"), contents);
+        }
+        Start();
+        EXPECT_EQ(fm_->AutoHintLabel()->text(), notice) << contents;
+        Memo()->SetText(QStringLiteral("word"));
+        Memo()->SetSelStart(0);
+        Memo()->SetSelLength(4);
+        QTest::keyClick(Memo(), Qt::Key_B, Qt::ControlModifier);
+        EXPECT_EQ(Memo()->Text(), QStringLiteral("word")) << contents;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(recorder_.Errors().isEmpty());
 }
 
 TEST_F(MainWindow, CtrlBWrapsTheSelectionOrPlacesAnEmptyPair) {
@@ -251,6 +451,66 @@ TEST_F(MainWindow, CtrlBWrapsTheSelectionOrPlacesAnEmptyPair) {
     Memo()->SetSelStart(0);
     QTest::keyClick(Memo(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_TRUE(Memo()->Text().startsWith(QStringLiteral("[c][/c]")));
+}
+
+TEST_F(MainWindow, EachCommandIsOneUndoStepAndRedoBringsItBack) {
+    // Redo stands beside Undo in the Edit menu and on its toolbar.
+    QAction* undo = dm_->Action(TActionId::EditUndo);
+    QAction* redo = dm_->Action(TActionId::EditRedo);
+    for (const char* name : {"mnu_Edit", "tbar_Editor"}) {
+        const QList<QAction*> items = Find<QWidget>(name)->actions();
+        ASSERT_GE(items.size(), 2) << name;
+        EXPECT_EQ(items[0], undo) << name;
+        EXPECT_EQ(items[1], redo) << name;
+    }
+
+    QTest::keyClicks(Memo(), QStringLiteral("hello world"));
+    const struct {
+        const char* name;
+        std::function<void()> command;
+        QString after;
+    } cases[] = {
+        {"Ctrl+B", [this] { QTest::keyClick(Memo(), Qt::Key_B, Qt::ControlModifier); },
+         "hello [b]world[/b]"},
+        {"Line", [this] { dm_->Action(TActionId::InsLine)->trigger(); }, "hello [hr]"},
+        {"colour",
+         [this] { fm_->ColorButton()->PaletteAction(QStringLiteral("clRed"))->trigger(); },
+         "hello [color=Red]world[/color]"},
+        {"panel text", [this] { fm_->InsertPanelText(QStringLiteral(":)")); }, "hello :)"},
+        {"New", [this] { QTest::keyClick(Memo(), Qt::Key_N, Qt::ControlModifier); }, ""},
+        {"Open",
+         [this] {
+             ui_->openAnswer = folder_.File(QStringLiteral("in.txt"));
+             QTest::keyClick(Memo(), Qt::Key_O, Qt::ControlModifier);
+         },
+         "from a file"},
+    };
+    folder_.Write(QStringLiteral("in.txt"), "from a file");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Memo()->SetSelStart(6);
+        Memo()->SetSelLength(5);
+        c.command();
+        ASSERT_EQ(Memo()->Text(), c.after);
+        EXPECT_EQ(AutoSaved(), Utf16File(c.after));
+        ASSERT_TRUE(undo->isEnabled());
+        QTest::keyClick(Memo(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Memo()->Text(), QStringLiteral("hello world"));
+        EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("hello world")));
+        ASSERT_TRUE(redo->isEnabled());
+        QTest::keyClick(Memo(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(Memo()->Text(), c.after);
+        undo->trigger();  // the menu item
+        EXPECT_EQ(Memo()->Text(), QStringLiteral("hello world"));
+        QTest::keyClick(Memo(), Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(Memo()->Text(), c.after);
+        EXPECT_FALSE(redo->isEnabled());
+        undo->trigger();
+        EXPECT_EQ(Memo()->Text(), QStringLiteral("hello world"));
+    }
+    // The typing before the commands is still there to undo.
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(recorder_.Errors().isEmpty());
 }
 
 TEST_F(MainWindow, FormatShortcutsReachTheirCommandsFromTheEditor) {
@@ -356,7 +616,7 @@ TEST_F(MainWindow, SmilesPanelItemAndPanelFollowEachOther) {
 TEST_F(MainWindow, MinimisingHidesIntoTheTrayWhereThereIsOne) {
     fm_->SetTrayAvailability([] { return true; });
     fm_->showMinimized();
-    QTRY_VERIFY(!fm_->isVisible());
+    EXPECT_EVENTUALLY(!fm_->isVisible());
     EXPECT_TRUE(fm_->TrayIcon()->isVisible());
 
     emit fm_->TrayIcon()->activated(QSystemTrayIcon::Trigger);  // a left click

@@ -1,3 +1,4 @@
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
 #include "editor/MessageBuffer.h"
 
@@ -290,34 +292,78 @@ TEST_F(MessageBufferTest, PersistentSelectionIsOnWhenNoSourceIsSet) {
     EXPECT_EQ(buffer.SelLength(), 4);
 }
 
-TEST_F(MessageBufferTest, UndoAfterAWrapRevertsNothingButLaterTypingIsUndoable) {
+TEST_F(MessageBufferTest, EveryProgramChangeIsOneUndoStepThatKeepsTheHistoryBeforeIt) {
+    const struct {
+        const char* name;
+        std::function<void(TMessageBuffer&)> change;
+        QString after;
+    } cases[] = {
+        {"wrap",
+         [](TMessageBuffer& b) {
+             b.WrapSelection(QStringLiteral("[b]"), QStringLiteral("[/b]"), QString(), true);
+         },
+         QStringLiteral("one [b]word[/b]")},
+        {"image wrap",
+         [](TMessageBuffer& b) {
+             b.WrapSelection(QStringLiteral("[img]"), QStringLiteral("[/img]"),
+                             QStringLiteral("http://x/y.png"), false);
+         },
+         QStringLiteral("one [img]http://x/y.png[/img]")},
+        {"replace", [](TMessageBuffer& b) { b.ReplaceSelection(QStringLiteral("[hr]\n")); },
+         S(u"one [hr]\r\n")},
+        {"set text", [](TMessageBuffer& b) { b.SetText(QStringLiteral("other\ntext")); },
+         S(u"other\r\ntext")},
+        {"clear", [](TMessageBuffer& b) { b.Clear(); }, QString()},
+    };
+    buffer.setFocus();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        buffer.SetText(QString());
+        buffer.document()->clearUndoRedoStacks();
+        QTest::keyClicks(&buffer, "one word");
+        buffer.SetSelStart(4);
+        buffer.SetSelLength(4);
+        c.change(buffer);
+        ASSERT_EQ(buffer.Text(), c.after);
+        changed.clear();
+
+        buffer.undo();  // the whole command at once, one notification
+        EXPECT_EQ(buffer.Text(), QStringLiteral("one word"));
+        EXPECT_EQ(changed.count(), 1);
+        ASSERT_TRUE(buffer.document()->isUndoAvailable());  // the typing is still there
+        while (buffer.document()->isUndoAvailable()) {
+            buffer.undo();
+        }
+        EXPECT_TRUE(buffer.Text().isEmpty());
+        while (buffer.document()->isRedoAvailable()) {
+            buffer.redo();
+        }
+        EXPECT_EQ(buffer.Text(), c.after);
+    }
+}
+
+TEST_F(MessageBufferTest, TypingAfterACommandIsAStepOfItsOwn) {
     buffer.setFocus();
     QTest::keyClicks(&buffer, "word");
     buffer.SetSelStart(0);
     buffer.SetSelLength(4);
     buffer.WrapSelection(QStringLiteral("[b]"), QStringLiteral("[/b]"), QString(), true);
-    changed.clear();
-
+    QTest::keyClicks(&buffer, "xy");  // types over the selected word
+    EXPECT_EQ(buffer.Text(), QStringLiteral("[b]xy[/b]"));
     buffer.undo();
     EXPECT_EQ(buffer.Text(), QStringLiteral("[b]word[/b]"));
-    EXPECT_FALSE(buffer.document()->isUndoAvailable());
-    EXPECT_EQ(changed.count(), 0);
-
-    QTest::keyClick(&buffer, Qt::Key_X);  // types over the selected word
-    EXPECT_EQ(buffer.Text(), QStringLiteral("[b]x[/b]"));
     buffer.undo();
-    EXPECT_EQ(buffer.Text(), QStringLiteral("[b]word[/b]"));
-    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(buffer.Text(), QStringLiteral("word"));
 }
 
-TEST_F(MessageBufferTest, ReplaceSelectionEmptiesTheUndoHistory) {
-    buffer.setFocus();
-    QTest::keyClicks(&buffer, "ab");
-    ASSERT_TRUE(buffer.document()->isUndoAvailable());
-    buffer.ReplaceSelection(QStringLiteral("[hr]"));
+TEST_F(MessageBufferTest, AReplacementEqualToTheSelectionAddsNoUndoStep) {
+    Start(QStringLiteral("abc"), 1, 1);
+    buffer.document()->clearUndoRedoStacks();
+    buffer.ReplaceSelection(QStringLiteral("b"));
     EXPECT_FALSE(buffer.document()->isUndoAvailable());
-    buffer.undo();
-    EXPECT_EQ(buffer.Text(), QStringLiteral("ab[hr]"));
+    EXPECT_EQ(buffer.SelStart(), 2);
+    EXPECT_EQ(buffer.SelLength(), 0);
+    EXPECT_EQ(changed.count(), 0);
 }
 
 TEST_F(MessageBufferTest, EveryUserEditRaisesOneNotification) {

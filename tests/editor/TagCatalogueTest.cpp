@@ -94,6 +94,35 @@ TEST(TagCatalogue, MissingFileGivesEmptyListsAndNoError) {
     EXPECT_TRUE(recorder.Errors().isEmpty());
 }
 
+TEST(TagCatalogue, HasNoTagsWhenNoCommandWouldWriteOne) {
+    TempProgramFolder folder;
+    MakeFifo(folder.File(QStringLiteral("pipe.ini")));
+    const struct {
+        const char* name;
+        const char* contents;  // nullptr: no such file
+        bool noTags;
+    } cases[] = {
+        {"missing", nullptr, true},
+        {"empty", "", true},
+        {"abbreviations only", "[ABBREVIATIONS]\nb=b\n", true},
+        {"only empty values", "[ACTIONS]\nact_Fmt_Bold=\nact_Fmt_Italic= \n", true},
+        {"one tag", "[ACTIONS]\nact_Fmt_Bold=\nact_Fmt_Italic=i\n", false},
+    };
+    for (const auto& c : cases) {
+        const QString path = folder.File(QString::fromUtf8(c.name) + QStringLiteral(".ini"));
+        if (c.contents != nullptr) {
+            folder.Write(QString::fromUtf8(c.name) + QStringLiteral(".ini"), c.contents);
+        }
+        TTagCatalogue catalogue;
+        catalogue.Load(path);
+        EXPECT_EQ(catalogue.HasNoTags(), c.noTags) << c.name;
+    }
+    // A pipe in the catalogue's place is not waited on.
+    TTagCatalogue fromPipe;
+    fromPipe.Load(folder.File(QStringLiteral("pipe.ini")));
+    EXPECT_TRUE(fromPipe.HasNoTags());
+}
+
 TEST(TagCatalogue, TheShippedCatalogueAgreesWithTheConverter) {
     TTagCatalogue c;
     c.Load(SourceDataFolder() + QStringLiteral("tags/Korvane.ini"));

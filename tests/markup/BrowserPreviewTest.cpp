@@ -1,6 +1,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QUrl>
 
 #include "app/AppError.h"
@@ -47,8 +49,12 @@ TEST(WriteBrowserPreview, FailedWriteRaisesCannotCreateFileAndKeepsTheOldFile) {
 // Stands in for the desktop's handler of file addresses.
 struct OpenedUrls {
     QList<QUrl> urls;
-    std::function<void(const QUrl&)> Opener() {
-        return [this](const QUrl& url) { urls.append(url); };
+    bool starts = true;
+    std::function<bool(const QUrl&)> Opener() {
+        return [this](const QUrl& url) {
+            urls.append(url);
+            return starts;
+        };
     }
 };
 
@@ -56,10 +62,63 @@ TEST(ShowInBrowser, WritesPreviewHtmlInTheProgramFolderThenOpensIt) {
     TempProgramFolder folder;
     OpenedUrls opened;
     ShowInBrowser(folder.Path(), "<html>\n</html>", opened.Opener());
-    EXPECT_EQ(folder.Read("Preview.html"),
-              QByteArray("\xFF\xFE", 2) + Utf16Le("<html>\r\n</html>\r\n"));
+    EXPECT_EQ(
+        folder.Read("Preview.html"),
+        QByteArray("\xFF\xFE", 2) +
+            Utf16Le(QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"") +
+                    kBrowserPreviewPolicy + QStringLiteral("\">\r\n<html>\r\n</html>\r\n")));
     ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(folder.File("Preview.html")));
+}
+
+TEST(WithBrowserPreviewPolicy, ThePolicyIsTheDocumentsFirstElement) {
+    const QString meta = QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"") +
+                         kBrowserPreviewPolicy + QStringLiteral("\">\r\n");
+    const struct {
+        const char* name;
+        QString document;
+        qsizetype at;  // where the meta element goes
+    } cases[] = {
+        {"plain", QStringLiteral("<html><head><title>t</title></head></html>"), 0},
+        {"document type", QStringLiteral("<!DOCTYPE html>\r\n<html></html>"), 17},
+        {"comment first", QStringLiteral(" <!-- a -- b -->\n<!doctype html><html>"), 32},
+        {"byte-order mark", QStringLiteral("\uFEFF<html></html>"), 1},
+        {"unclosed comment", QStringLiteral("<!-- never closed <html>"), 0},
+        {"nothing", QString(), 0},
+        {"message-like text", QStringLiteral("x <script>y</script>"), 0},
+    };
+    for (const auto& c : cases) {
+        QString expected = c.document;
+        expected.insert(c.at, meta);
+        EXPECT_EQ(WithBrowserPreviewPolicy(c.document), expected) << c.name;
+    }
+}
+
+TEST(ShowInBrowser, SaysSoWhenNoBrowserCanBeStarted) {
+    TempProgramFolder folder;
+    OpenedUrls opened;
+    opened.starts = false;
+    try {
+        ShowInBrowser(folder.Path(), "<html></html>", opened.Opener());
+        FAIL() << "no error raised";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Text(), QStringLiteral("No web browser could be started for \"%1\".")
+                                .arg(folder.File("Preview.html")));
+    }
+    EXPECT_EQ(opened.urls.size(), 1);
+}
+
+// A browser reads a style sheet that declares no encoding in the encoding
+// of the page that links it, and Preview.html is UTF-16.
+TEST(ShowInBrowser, TheShippedStyleSheetsDeclareTheirEncoding) {
+    const QDir styles(SourceDataFolder() + QStringLiteral("/styles"));
+    const QStringList sheets = styles.entryList({QStringLiteral("*.css")}, QDir::Files);
+    ASSERT_FALSE(sheets.isEmpty());
+    for (const QString& sheet : sheets) {
+        QFile file(styles.filePath(sheet));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << sheet.toStdString();
+        EXPECT_TRUE(file.readAll().startsWith("@charset \"UTF-8\";")) << sheet.toStdString();
+    }
 }
 
 TEST(ShowInBrowser, OpensNothingWhenTheFileCannotBeWritten) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
 #include "app/Addresses.h"
+#include "app/FileIo.h"
 #include "app/TextCodec.h"
 #include "editor/MessageFile.h"
 #include "markup/PreviewDocument.h"
@@ -98,6 +100,22 @@ TEST(ConvertCli, DocumentWithoutTemplateFailsNamingTheFile) {
     EXPECT_EQ(run.err.count('\n'), 1);
 }
 
+TEST(ConvertCli, TheImageServerComesFromTheEditorsSettingsFile) {
+    TempProgramFolder folder;
+    const QString program = folder.File("quillora-convert");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLORA_CONVERT_PATH), program));
+    const QByteArray builtIn = Convert({}, ":)", program).out;
+    EXPECT_TRUE(builtIn.contains(TAddresses().ImageServerBase.toUtf8())) << builtIn.toStdString();
+
+    folder.Write("quillora.ini", "[Addresses]\nImageServerBase=https://img.test\n");
+    const ToolRun run = Convert({}, ":)", program);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QByteArray base = "https://img.test";
+    const std::string html = Ib2Html(":)", std::string_view(base.constData(), base.size()));
+    EXPECT_EQ(run.out, QByteArray(html.data(), qsizetype(html.size())));
+    EXPECT_TRUE(run.out.contains("https://img.test/")) << run.out.toStdString();
+}
+
 TEST(ConvertCli, HelpAndVersion) {
     const ToolRun help = Convert({"--help"});
     EXPECT_EQ(help.exitCode, 0);
@@ -132,6 +150,95 @@ TEST(ConvertCli, ErrorsGoToStandardErrorOnOneLineWithNothingOnStandardOutput) {
         EXPECT_TRUE(run.err.startsWith("quillora-convert: ")) << c.name;
         EXPECT_EQ(run.err.count('\n'), 1) << c.name;
     }
+}
+
+// The tool keeps reading pipes, named or not, as its job is; what never ends
+// or is too long stops it with one line and status 1, not a crash.
+TEST(ConvertCli, PipesAreReadAndEndlessOrOversizedInputStopsWithOneLine) {
+    TempProgramFolder folder;
+    const QString fifo = folder.File(QStringLiteral("pipe.txt"));
+    MakeFifo(fifo);
+    QProcess writer;
+    writer.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("printf '[b]x[/b]' > \"$0\""), fifo});
+    const ToolRun piped = Convert({fifo});
+    EXPECT_TRUE(writer.waitForFinished(30000));
+    EXPECT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+    EXPECT_EQ(piped.out, "<b>x</b>");
+
+    const QString huge = folder.File(QStringLiteral("huge.txt"));
+    MakeSparseFile(huge, kMessageFileLimit + 1);
+    const QByteArray overStdin(int(kMessageFileLimit) + 1, 'x');
+    const struct {
+        const char* name;
+        QStringList arguments;
+        QByteArray input;
+        QByteArray message;
+    } cases[] = {
+        {"endless device",
+         {QStringLiteral("/dev/zero")},
+         {},
+         "quillora-convert: \"/dev/zero\" holds more than 64 MB; at most 64 MB can be read.\n"},
+        {"oversized file",
+         {huge},
+         {},
+         "quillora-convert: Cannot open file \"" + huge.toUtf8() +
+             "\". The file is 64.0 MB (67108865 bytes); at most 64 MB can be read.\n"},
+        {"oversized standard input",
+         {},
+         overStdin,
+         "quillora-convert: standard input holds more than 64 MB; at most 64 MB can be read.\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = Convert(c.arguments, c.input);
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_EQ(run.err, c.message) << c.name;
+    }
+    // Exactly the limit is still a message.
+    const ToolRun atLimit = Convert({}, overStdin.left(int(kMessageFileLimit)));
+    EXPECT_EQ(atLimit.exitCode, 0) << atLimit.err.toStdString();
+    EXPECT_EQ(atLimit.out.size(), kMessageFileLimit);
+}
+
+// Memory can run out short of the limit; the tool says so in its own words,
+// naming the file, instead of aborting on an exception's name.
+TEST(ConvertCli, RunningOutOfMemoryIsOneLineNamingTheFile) {
+    if (UnderAddressSanitizer()) {
+        GTEST_SKIP() << "AddressSanitizer's shadow memory needs an unlimited address space";
+    }
+    TempProgramFolder folder;
+    const QString message = folder.File(QStringLiteral("long.txt"));
+    folder.Write(QStringLiteral("long.txt"), QByteArray(48 << 20, 'x'));
+    // The least address space in which the tool converts a short message,
+    // found by doubling; a few hundred megabytes more are not enough for the
+    // long one, which needs several copies of itself on the way.
+    const auto convertWithin = [&](qint64 bytes, const QStringList& arguments) {
+        QProcess process;
+        process.setChildProcessModifier([bytes] {
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(bytes);
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+        process.start(QStringLiteral(QUILLORA_CONVERT_PATH), arguments);
+        process.closeWriteChannel();
+        process.waitForFinished(60000);
+        return ToolRun{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                       process.readAllStandardOutput(), process.readAllStandardError()};
+    };
+    folder.Write(QStringLiteral("short.txt"), "[b]x[/b]");
+    qint64 least = qint64(32) << 20;
+    while (convertWithin(least, {folder.File(QStringLiteral("short.txt"))}).exitCode != 0) {
+        least *= 2;
+        ASSERT_LT(least, qint64(64) << 30) << "the tool does not run at all";
+    }
+    const ToolRun run = convertWithin(least + (qint64(150) << 20), {message});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.startsWith("quillora-convert: Not enough memory to "))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("file \"" + message.toUtf8() + "\"")) << run.err.toStdString();
+    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
 }
 
 TEST(ConvertCli, DoubleDashEndsTheOptions) {

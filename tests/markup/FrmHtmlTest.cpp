@@ -20,6 +20,7 @@
 #include <QToolTip>
 
 #include "markup/Frm_Html.h"
+#include "markup/HtmlResources.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -140,6 +141,15 @@ TEST_F(FrmHtmlTest, TheViewerShowsButDoesNotNavigateOrSelect) {
     QApplication::sendEvent(viewport, &drag);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
     EXPECT_FALSE(viewer->textCursor().hasSelection());
+
+    // Nor from the keyboard.
+    viewer->setFocus();
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::SelectAll)) {
+        QTest::keySequence(viewer, keys);
+        EXPECT_FALSE(viewer->textCursor().hasSelection()) << keys.toString().toStdString();
+    }
+    QTest::keyClick(viewer, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_FALSE(viewer->textCursor().hasSelection());
 }
 
 TEST_F(FrmHtmlTest, AFrameGivenAParentWithoutLayoutFillsIt) {
@@ -221,6 +231,48 @@ TEST_F(FrmHtmlTest, StyleSheetsComeFromTheStylesFolderAndAMissingOneIsIgnoredSil
               QColor(0xab, 0xcd, 0xef));
 }
 
+// A message in moderation mode can write any markup: a style sheet it
+// imports is read only from the styles folder, like a linked one.
+TEST_F(FrmHtmlTest, AStyleSheetImportedFromOutsideTheStylesFolderIsIgnored) {
+    folder.Write(QStringLiteral("styles/inside.css"), ".in { color: #00ff00 }");
+    folder.Write(QStringLiteral("outside.css"), ".out { color: #ff0000 }");
+    frame->LoadDocument(QStringLiteral(
+        "<html><head><style>@import \"inside.css\"; @import \"../outside.css\";</style></head>"
+        "<body><p class=in>inside</p><p class=out>outside</p></body></html>"));
+    EXPECT_EQ(FormatOf(QStringLiteral("inside")).foreground().color(), QColor(0, 0xff, 0));
+    EXPECT_NE(FormatOf(QStringLiteral("outside")).foreground().color(), QColor(0xff, 0, 0));
+}
+
+// A picture or style sheet of up to its limit shows; one byte more and the
+// file is not read at all (a huge file named in a message would otherwise
+// take seconds and gigabytes at every full reading).
+TEST_F(FrmHtmlTest, PicturesAndStyleSheetsAreReadOnlyUpToTheirLimits) {
+    // Bytes after a picture's end, or blanks after a style sheet's rules,
+    // change nothing of what they show.
+    const QByteArray picture = PngPicture(11);
+    folder.Write(QStringLiteral("cache/at.png"),
+                 picture + QByteArray(kPictureLimit - picture.size(), '\0'));
+    folder.Write(QStringLiteral("cache/over.png"),
+                 picture + QByteArray(kPictureLimit - picture.size() + 1, '\0'));
+    const QByteArray at = ".at { color: #123456 }";
+    const QByteArray over = ".over { color: #654321 }";
+    folder.Write(QStringLiteral("styles/at.css"),
+                 at + QByteArray(kStyleSheetLimit - at.size(), ' '));
+    folder.Write(QStringLiteral("styles/over.css"),
+                 over + QByteArray(kStyleSheetLimit - over.size() + 1, ' '));
+
+    frame->LoadDocument(
+        QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"at.css\">"
+                       "<link rel=\"stylesheet\" type=\"text/css\" href=\"over.css\"></head>"
+                       "<body><p class=at>first</p><p class=over>second</p>"
+                       "<p><img src=\"at.png\"> <img src=\"over.png\"></p></body></html>"));
+    Document()->documentLayout()->documentSize();
+    EXPECT_EQ(ImageSize(QStringLiteral("at.png")), QSize(11, 11));
+    EXPECT_EQ(ImageSize(QStringLiteral("over.png")), QSize(1, 1));
+    EXPECT_EQ(FormatOf(QStringLiteral("first")).foreground().color(), QColor(0x12, 0x34, 0x56));
+    EXPECT_NE(FormatOf(QStringLiteral("second")).foreground().color(), QColor(0x65, 0x43, 0x21));
+}
+
 TEST_F(FrmHtmlTest, TheLinkUnderThePointerIsTheTooltipAndTitlesAreNot) {
     frame->LoadDocument(
         QStringLiteral("<p><a href=\"http://forum.example/topic?id=5\">WWWW link</a> plain words"
@@ -245,6 +297,13 @@ TEST_F(FrmHtmlTest, TheLinkUnderThePointerIsTheTooltipAndTitlesAreNot) {
 
     MoveTo(PointOver(QStringLiteral("plain")));
     EXPECT_EQ(viewer->toolTip(), QString());
+
+    // As the page writes it, not as Qt would normalise it.
+    frame->LoadDocument(
+        QStringLiteral("<p><a href=\"HTTP://Forum.Example/%7Euser/A%20B?q=%7e\">WWWW link</a> plain"
+                       " words <span title=\"A title\">MMMM</span></p>"));
+    MoveTo(PointOver(QStringLiteral("WWWW")));
+    EXPECT_EQ(viewer->toolTip(), QStringLiteral("HTTP://Forum.Example/%7Euser/A%20B?q=%7e"));
     frame->HideTitleHint();
 }
 
@@ -270,6 +329,51 @@ TEST_F(FrmHtmlTest, AClickedLinkGoesToTheOpenerAndThePreviewStays) {
     QTest::mouseClick(viewport, Qt::LeftButton, {}, PointOver(QStringLiteral("MMMM")));
     EXPECT_EQ(opened.size(), 1);
     EXPECT_GT(frame->VerticalScrollPosition(), 0);
+}
+
+TEST_F(FrmHtmlTest, AClickOnAnImageReportsItsSourceAsThePageWritesIt) {
+    folder.Write(QStringLiteral("smiles/Extra/x.gif"), PngPicture(40));
+    folder.Write(QStringLiteral("cache/y&z.gif"), PngPicture(40));
+    frame->LoadDocument(QStringLiteral(
+        "<p>AAAA <img src=\"smiles\\Extra\\x.gif\" title=\"X\"> BBBB "
+        "<a href=\"http://forum.example/\"><img src=\"http://img.example/s/y&amp;z.gif\"></a>"
+        " CCCC</p>"));
+    QSignalSpy clicked(frame.get(), &TFrmHtml::ImageClicked);
+    // The picture's left and right halves, from the caret positions either side.
+    const auto imageRect = [this](const QString& before) {
+        QTextCursor at(Document()->find(before));
+        at.setPosition(at.selectionEnd() + 1);
+        const QRect left = viewer->cursorRect(at);
+        at.setPosition(at.position() + 1);
+        const QRect right = viewer->cursorRect(at);
+        return QRect(QPoint(left.left(), left.bottom() - 30), QPoint(right.left(), left.bottom()));
+    };
+    const QRect x = imageRect(QStringLiteral("AAAA"));
+    const QRect y = imageRect(QStringLiteral("BBBB"));
+    ASSERT_GE(x.width(), 30);
+    ASSERT_GE(y.width(), 30);
+
+    const auto click = [this](const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(viewport, button, {}, at);
+    };
+    click(x.topLeft() + QPoint(5, 5));
+    click(x.bottomRight() - QPoint(5, 5));
+    click(y.center());
+    click(PointOver(QStringLiteral("CCCC")));                       // text
+    click(x.center(), Qt::RightButton);                             // another button
+    QTest::mousePress(viewport, Qt::LeftButton, {}, y.center());    // pressed on one image,
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, x.center());  // released on the other
+
+    QStringList sources;
+    for (const QList<QVariant>& call : clicked) {
+        sources.append(call.at(0).toString());
+    }
+    EXPECT_EQ(sources, QStringList({QStringLiteral("smiles\\Extra\\x.gif"),
+                                    QStringLiteral("smiles\\Extra\\x.gif"),
+                                    QStringLiteral("http://img.example/s/y&z.gif")}));
+    // The image inside a link is a link all the same.
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.at(0), QUrl(QStringLiteral("http://forum.example/")));
 }
 
 TEST_F(FrmHtmlTest, TheScrollPositionIsKeptAcrossReloadsAndClampedForAShorterDocument) {
@@ -445,6 +549,24 @@ TEST_F(FrmHtmlTest, TheTitleHintFollowsThePointer) {
     frame->EOnTimer();
     EXPECT_EQ(frame->TitleHint().CurrentState(), State::Idle);
     EXPECT_FALSE(frame->tmr_Hint->isActive());
+}
+
+TEST_F(FrmHtmlTest, AShortTitleStaysOnOneLine) {
+    frame->tmr_Hint->setInterval(3600 * 1000);
+    for (const QString& title : {QStringLiteral("Two words"), QStringLiteral("Зелёный чай")}) {
+        frame->LoadDocument(QStringLiteral("<p><span title=\"%1\">WWWW</span></p>").arg(title));
+        const QPoint at = PointOver(QStringLiteral("WWWW"));
+        pointer = viewport->mapToGlobal(at);
+        MoveTo(at);
+        frame->EOnTimer();
+        frame->EOnTimer();
+        ASSERT_TRUE(hintWindow->isVisible());
+        EXPECT_LT(hintWindow->height(), 2 * hintWindow->fontMetrics().height());
+        EXPECT_GE(hintWindow->contentsRect().width(),
+                  hintWindow->fontMetrics().horizontalAdvance(title));
+        frame->HideTitleHint();
+        MoveTo(QPoint(1, 1));  // off the title, so that the next one is new
+    }
 }
 
 TEST_F(FrmHtmlTest, ALongTitleWrapsWithinThreeHundredPixels) {

@@ -151,6 +151,8 @@ TEST(HtmlNestingTest, StyleSheetsThatStyleEachElementByItselfAreLocal) {
         {".x { page-break-before: always }", false},
         {".x { -qt-paragraph-type: empty }", false},
         {"@import url(other.css);", false},
+        {"@charset \"UTF-8\";\n.x { color: red }", true},  // the encoding styles nothing
+        {".x { color: red } @charset \"UTF-8\";", false},
         {".x { DISPLAY: block }", false},
     };
     for (const Sheet& sheet : sheets) {

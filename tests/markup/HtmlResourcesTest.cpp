@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QUrl>
 
 #include "markup/HtmlResources.h"
@@ -28,11 +29,92 @@ TEST(ImageName, IsTheTextAfterTheLastSlashBackslashesIncluded) {
     EXPECT_EQ(ImageName(QStringLiteral("folder/")), QString());
 }
 
-TEST(StyleSheetFile, IsTheStylesFolderAndTheReferenceUnchanged) {
-    EXPECT_EQ(StyleSheetFile(QStringLiteral("/p/"), QStringLiteral("Korvane.css")),
-              QStringLiteral("/p/styles/Korvane.css"));
-    EXPECT_EQ(StyleSheetFile(QStringLiteral("/p/"), QStringLiteral("themes/Dark.css")),
-              QStringLiteral("/p/styles/themes/Dark.css"));
+// A message can name any file as a picture or a style sheet; only files that,
+// with ".." and links resolved, lie inside the folder they are looked up in
+// may be read. Everything else is missing.
+class ConfinedResourceTest : public ::testing::Test {
+protected:
+    // The program folder is root/program/; root/outside/ plays the rest of
+    // the disk, so that "../outside/secret.png" names a file that exists.
+    void SetUp() override {
+        for (const char* file :
+             {"program/styles/Korvane.css", "program/styles/themes/Dark.css",
+              "program/smiles/Forum/smile.gif", "program/cache/sad.gif", "program/pics/local.png",
+              "program/preview/Korvane.html", "outside/secret.png", "outside/evil.css"}) {
+            root.Write(QString::fromUtf8(file), "content");
+        }
+        const QString secret = root.File(QStringLiteral("outside/secret.png"));
+        MakeLink(secret, File("cache/secret.gif"));
+        MakeLink(secret, File("smiles/Forum/secret.gif"));
+        MakeLink(root.File(QStringLiteral("outside/evil.css")), File("styles/evil.css"));
+        MakeLink(root.File(QStringLiteral("outside")), File("pics/out"));
+        // A link that stays inside its folder is as good as the file itself.
+        MakeLink(File("cache/sad.gif"), File("cache/alias.gif"));
+        MakeFifo(File("cache/pipe.gif"));
+        MakeFifo(File("styles/pipe.css"));
+        MakeLink(QStringLiteral("/dev/zero"), File("cache/zero.gif"));
+    }
+
+    QString File(const char* relative) const { return program + QString::fromUtf8(relative); }
+    QString Relative(const QString& path) const {
+        return path.isEmpty() ? QString() : QDir::cleanPath(path).mid(program.size());
+    }
+
+    TempProgramFolder root;
+    const QString program = root.File(QStringLiteral("program/"));
+};
+
+TEST_F(ConfinedResourceTest, StyleSheetsAreRegularFilesInsideTheStylesFolder) {
+    const struct {
+        const char* reference;
+        const char* expected;  // relative to the program folder; "" for missing
+    } cases[] = {
+        {"Korvane.css", "styles/Korvane.css"},
+        {"themes/Dark.css", "styles/themes/Dark.css"},
+        {"themes/../Korvane.css", "styles/Korvane.css"},
+        {"../preview/Korvane.html", ""},
+        {"../../../../../../../../etc/hostname", ""},
+        {"evil.css", ""},  // a link out of the folder
+        {"pipe.css", ""},
+        {"themes", ""},
+        {"Missing.css", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Relative(StyleSheetFile(program, QString::fromUtf8(c.reference))),
+                  QString::fromUtf8(c.expected))
+            << c.reference;
+    }
+}
+
+TEST_F(ConfinedResourceTest, PicturesAreRegularFilesInsideTheFolderTheyAreFoundIn) {
+    const struct {
+        QString source;
+        const char* expected;
+    } cases[] = {
+        {QStringLiteral("http://img.example/s/smile.gif"), "smiles/Forum/smile.gif"},
+        {QStringLiteral("http://img.example/s/alias.gif"), "cache/alias.gif"},
+        {QStringLiteral("pics/local.png"), "pics/local.png"},
+        {QStringLiteral("../outside/secret.png"), ""},
+        {QStringLiteral("..\\outside\\secret.png"), ""},
+        {QStringLiteral("pics/../../outside/secret.png"), ""},
+        {root.File(QStringLiteral("outside/secret.png")), ""},
+        {QStringLiteral("../../../../../../../../etc/passwd"), ""},
+        {QStringLiteral("..\\..\\..\\..\\..\\..\\etc\\passwd"), ""},
+        {QStringLiteral("http://img.example/s/secret.gif"),
+         ""},                                         // links out of collection and cache
+        {QStringLiteral("pics/out/secret.png"), ""},  // through a linked folder
+        {QStringLiteral("http://img.example/s/pipe.gif"), ""},
+        {QStringLiteral("cache/pipe.gif"), ""},
+        {QStringLiteral("http://img.example/s/zero.gif"), ""},
+        {QStringLiteral("preview/../preview/Korvane.html"), "preview/Korvane.html"},
+    };
+    const QStringList collections{QStringLiteral("Forum")};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Relative(ImageFile(program, collections, c.source)),
+                  QString::fromUtf8(c.expected))
+            << c.source.toStdString();
+    }
 }
 
 class ImageFileTest : public ::testing::Test {

@@ -130,7 +130,7 @@ TEST(ShippedData, TemplateStyleSheetAndSmilesAreInPlace) {
     for (const char* name : {"cache/smile.gif", "cache/sad.gif"}) {
         const QImage image(data + name);
         EXPECT_FALSE(image.isNull()) << name;
-        EXPECT_EQ(image.size(), QSize(15, 15)) << name;
+        EXPECT_EQ(image.size(), QSize(20, 20)) << name;
     }
 }
 

@@ -40,6 +40,7 @@ TEST_F(DlgEMailTest, OkAndEnterBothGiveTheImageFormOfTheAddressAsTyped) {
     for (const Case& c : cases) {
         DriveNextModal([&c](QWidget* dialog) {
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Insert eMail ..."));
+            EXPECT_EQ(dialog->size(), QSize(328, 102));  // in the dialog font, the documented size
             auto* field = Child<QLineEdit>(dialog, "edt_EMail");
             EXPECT_EQ(dialog->focusWidget(), field);
             EXPECT_TRUE(field->text().isEmpty());

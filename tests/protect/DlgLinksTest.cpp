@@ -44,6 +44,7 @@ TEST_F(DlgLinksTest, OpensEmptyWithTheFocusInTheMemoWhereEnterStartsANewLine) {
     DriveNextModal([](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Insert Link(s) ..."));
         EXPECT_EQ(dialog->windowType(), Qt::Tool);
+        EXPECT_EQ(dialog->size(), QSize(328, 179));  // in the dialog font, the documented size
         auto* memo = Child<QPlainTextEdit>(dialog, "memo_Links");
         EXPECT_EQ(dialog->focusWidget(), memo);
         EXPECT_TRUE(memo->toPlainText().isEmpty());

@@ -3,6 +3,8 @@
 #include <csignal>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -10,6 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "markup/HtmlViewer.h"
 
 ErrorRecorder::ErrorRecorder()
     : previous_(SetErrorSink([this](const QString& text) { errors_.append(text); })) {}
@@ -91,4 +98,74 @@ QByteArray PngPicture(int side, Qt::GlobalColor colour) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+void MakeFifo(const QString& path) {
+    if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0) {
+        throw std::runtime_error("cannot make a named pipe " + path.toStdString());
+    }
+}
+
+void MakeLink(const QString& target, const QString& link) {
+    if (!QFile::link(target, link)) {
+        throw std::runtime_error("cannot make a link " + link.toStdString());
+    }
+}
+
+void MakeSparseFile(const QString& path, qint64 size) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size)) {
+        throw std::runtime_error("cannot make a file of that size " + path.toStdString());
+    }
+}
+
+void LimitMemoryToCurrentPlus(qint64 bytes) {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("cannot read /proc/self/statm");
+    }
+    const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + bytes);
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+        throw std::runtime_error("cannot limit the address space");
+    }
+}
+
+bool UnderAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+bool ClickImage(THtmlViewer* viewer, const QString& source) {
+    QTextDocument* document = viewer->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (!format.isImageFormat() || format.toImageFormat().name() != source) {
+                continue;
+            }
+            // The caret before and after the image spans it; its foot stands
+            // on the line's base.
+            QTextCursor cursor(document);
+            cursor.setPosition(fragment.position());
+            const QRect before = viewer->cursorRect(cursor);
+            cursor.setPosition(fragment.position() + 1);
+            const QRect after = viewer->cursorRect(cursor);
+            const QPoint middle((before.left() + after.left()) / 2, before.bottom() - 8);
+            QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, middle);
+            return true;
+        }
+    }
+    return false;
 }

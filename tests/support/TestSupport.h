@@ -6,9 +6,12 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/AppError.h"
 #include "app/U_Cmn_Files.h"
+
+class THtmlViewer;
 
 // Collects reported errors instead of showing an error box.
 class ErrorRecorder {
@@ -58,9 +61,35 @@ private:
     void (*previousHandler_)(int);
 };
 
+// Files that a reader must not take for regular files, or not read whole.
+// Each raises std::runtime_error when it cannot be made.
+void MakeFifo(const QString& path);                         // a named pipe nobody writes to
+void MakeLink(const QString& target, const QString& link);  // a symbolic link
+void MakeSparseFile(const QString& path, qint64 size);      // size bytes that take no room
+
+// Caps the address space of this process at what it uses now plus bytes, so
+// that a bigger allocation fails. For child processes only: nothing gives
+// the room back.
+void LimitMemoryToCurrentPlus(qint64 bytes);
+
+// True in builds with AddressSanitizer, whose shadow memory does not live
+// with a limit on the address space.
+bool UnderAddressSanitizer();
+
 // The bytes of a PNG picture of side by side pixels in one colour, for tests
 // that need an image file whose size tells where it came from.
 QByteArray PngPicture(int side, Qt::GlobalColor colour = Qt::red);
 
 // The repository's data/ folder.
 QString SourceDataFolder();
+
+// Clicks the left button in the middle of the first image whose source is
+// source, as a user does; false when the view's document shows no such image.
+bool ClickImage(THtmlViewer* viewer, const QString& source);
+
+// Runs the event loop until condition holds, for at most five seconds; the
+// test fails when it never does. Qt's own QTRY_ macros report to QTest's log,
+// which a GoogleTest run never reads, so they cannot fail a test here.
+#define EXPECT_EVENTUALLY(condition)                                                \
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(condition); }, 5000)) << "never " \
+                                                                           "held: " #condition

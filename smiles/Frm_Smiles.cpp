@@ -1,0 +1,173 @@
+#include "smiles/Frm_Smiles.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+#include "app/AppError.h"
+#include "app/U_Cmn_Files.h"
+#include "markup/Frm_Html.h"
+#include "smiles/SmileCollection.h"
+#include "ui_Frm_Smiles.h"
+
+namespace {
+
+constexpr int kPanelMargin = 5;  // pnl_Collection's left and right margins
+constexpr int kLabelMargin = 5;  // between the label's text and the list
+constexpr int kListTop = 2;      // cmb_Collection within pnl_Collection
+constexpr int kListHeight = 21;
+
+// The translatable texts of the frame: number, built-in English, where it goes.
+struct TextRow {
+    int number;
+    const char* english;
+    void (*apply)(TFrmSmiles& frame, const QString& text);
+};
+const TextRow kTexts[] = {
+    {1, "Collection", [](TFrmSmiles& f, const QString& text) { f.lbl_Collection->setText(text); }},
+};
+
+QStringList SortedAlphabetically(QStringList names) {
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return names;
+}
+
+}  // namespace
+
+TFrmSmiles::TFrmSmiles(const QStringList& collections, SmileSetter setSmile,
+                       LanguageSource language, QWidget* parent)
+    : QFrame(parent),
+      ui_(std::make_unique<Ui::TFrmSmiles>()),
+      setSmile_(std::move(setSmile)),
+      language_(std::move(language)) {
+    ui_->setupUi(this);
+    pnl_Collection = ui_->pnl_Collection;
+    lbl_Collection = ui_->lbl_Collection;
+    cmb_Collection = ui_->cmb_Collection;
+    pCtrl_Smiles = ui_->pCtrl_Smiles;
+    FrmHtml = ui_->FrmHtml;
+
+    // Qt has no rows of tabs: tabs that do not fit scroll.
+    pCtrl_Smiles->setShape(QTabBar::RoundedEast);
+    pCtrl_Smiles->setUsesScrollButtons(true);
+    pCtrl_Smiles->setExpanding(false);
+    for (const QString& placeholder :
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
+        pCtrl_Smiles->addTab(placeholder);
+    }
+    ApplyTexts(nullptr);
+
+    // Filling the list selects its first name without a change of choice.
+    cmb_Collection->addItems(SortedAlphabetically(collections));
+    connect(cmb_Collection, &QComboBox::currentIndexChanged, this, [this] {
+        if (!Guarded([this] { EOnCollection(cmb_Collection); })) {
+            ShowChosenCollection();
+        }
+    });
+    connect(pCtrl_Smiles, &QTabBar::currentChanged, this,
+            GuardedSlot([this](int) { EOnCollection(pCtrl_Smiles); }));
+    connect(FrmHtml, &TFrmHtml::ImageClicked, this,
+            GuardedSlot([this](const QString& reference) { EOnImageClick(reference); }));
+
+    FrameResize();
+    EOnCollection(cmb_Collection);
+}
+
+TFrmSmiles::~TFrmSmiles() = default;
+
+void TFrmSmiles::FrameResize() {
+    const int labelWidth = lbl_Collection->sizeHint().width() + kLabelMargin;
+    lbl_Collection->setGeometry(kPanelMargin, 0, labelWidth, pnl_Collection->height());
+    const int left = lbl_Collection->x() + lbl_Collection->width();
+    cmb_Collection->setGeometry(left, kListTop, pnl_Collection->width() - left - kPanelMargin,
+                                kListHeight);
+}
+
+void TFrmSmiles::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    FrameResize();
+}
+
+void TFrmSmiles::EOnCollection(QObject* sender) {
+    const QString collection = cmb_Collection->currentText();
+    if (collection.isEmpty()) {
+        return;
+    }
+    const QString language = language_();
+    if (sender == cmb_Collection) {
+        ReadTable(collection, language);
+        FillTabs(CollectionGroups(tbl_Smiles, language));
+    }
+    const int tab = pCtrl_Smiles->currentIndex();
+    const QString group = tab >= 0 ? pCtrl_Smiles->tabText(tab) : QString();
+    FrmHtml->LoadDocument(SmilesPage(tbl_Smiles, collection, group, language));
+}
+
+// The table is taken only once everything the panel needs of it is there,
+// so that a failure leaves the list, the tabs and the page as they were.
+void TFrmSmiles::ReadTable(const QString& collection, const QString& language) {
+    TCollectionTable table;
+    table.Open(CollectionTablePath(ProgramFolder(), collection));
+    if (table.RecordCount() > 0) {
+        table.Column(GroupColumn(language));
+        table.Column(kLinkColumn);
+        table.Column(NameColumn(language));
+    }
+    tbl_Smiles = std::move(table);
+    tableCollection_ = collection;
+}
+
+void TFrmSmiles::FillTabs(const QStringList& groups) {
+    const QSignalBlocker quiet(pCtrl_Smiles);
+    while (pCtrl_Smiles->count() > 0) {
+        pCtrl_Smiles->removeTab(pCtrl_Smiles->count() - 1);
+    }
+    for (const QString& group : groups) {
+        pCtrl_Smiles->addTab(group);
+    }
+    pCtrl_Smiles->setCurrentIndex(groups.isEmpty() ? -1 : 0);
+}
+
+// After a collection failed to open, the list shows again the collection
+// whose groups and page are still on show.
+void TFrmSmiles::ShowChosenCollection() {
+    const QSignalBlocker quiet(cmb_Collection);
+    cmb_Collection->setCurrentIndex(cmb_Collection->findText(tableCollection_));
+}
+
+void TFrmSmiles::EOnImageClick(const QString& reference) {
+    const QString picture = ClickedPictureFile(reference);
+    if (cmb_Collection->currentText() == kForumCollection) {
+        const QString code = SmileCode(picture);
+        setSmile_(code, SmileMarkup(picture));
+        emit InsertText(u':' + code + u':');
+        return;
+    }
+    const QString tag = ImageTagFor(tbl_Smiles, picture);
+    if (!tag.isEmpty()) {
+        emit InsertText(tag);
+    }
+}
+
+void TFrmSmiles::ApplyTexts(TextLookup lookup) {
+    lookup_ = std::move(lookup);
+    for (const TextRow& row : kTexts) {
+        const QString english = QString::fromUtf8(row.english);
+        const QString text = lookup_ ? lookup_(row.number, english) : QString();
+        row.apply(*this, text.isEmpty() ? english : text);
+    }
+}
+
+void TFrmSmiles::EOnLanguageChanged() {
+    Guarded([this] {
+        ApplyTexts(lookup_);
+        FrameResize();
+        EOnCollection(cmb_Collection);
+    });
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QFrame>
+#include <QString>
+#include <QStringList>
+
+#include "smiles/CollectionTable.h"
+
+class QComboBox;
+class QLabel;
+class QTabBar;
+class TFrmHtml;
+
+namespace Ui {
+class TFrmSmiles;
+}
+
+// The smiles panel: a collection chosen in a list, its groups on tabs at the
+// right-hand side, the chosen group's smiles as pictures on a page. A click on
+// a picture hands the text for the message to InsertText: a smile code for
+// the forum's own collection (whose picture the preview learns through the
+// smile map), an image tag with the picture's address for any other.
+class TFrmSmiles : public QFrame {
+    Q_OBJECT
+public:
+    // Sets the smile map entry of a code, unless the map has one already.
+    using SmileSetter = std::function<void(const QString& code, const QString& markup)>;
+    // The name of the active interface language ("English" for the built-in).
+    using LanguageSource = std::function<QString()>;
+    // (number, built-in English) -> the text in the active language; an empty
+    // result keeps the English.
+    using TextLookup = std::function<QString(int number, const QString& english)>;
+
+    static inline const QString kTextSection = QStringLiteral("FrmSmiles");
+
+    // Lists the collections, alphabetically, and opens the first. Raises
+    // AppError when its table cannot be read or lacks a column it needs: then
+    // there is no frame, and the next try starts afresh.
+    TFrmSmiles(const QStringList& collections, SmileSetter setSmile, LanguageSource language,
+               QWidget* parent = nullptr);
+    ~TFrmSmiles() override;
+
+    // Places the collection list beside its label, to the panel's right edge.
+    void FrameResize();
+
+    // sender cmb_Collection: reads the chosen collection's table and shows
+    // its groups, the first selected; sender pCtrl_Smiles: shows the selected
+    // group. Raises AppError when the table cannot be read or lacks a column
+    // it needs; the panel then stays as it was.
+    void EOnCollection(QObject* sender);
+    // A click on the picture the page names reference.
+    void EOnImageClick(const QString& reference);
+
+    // Sets every translatable text from lookup, which the frame keeps for the
+    // next change of language.
+    void ApplyTexts(TextLookup lookup);
+
+    QWidget* pnl_Collection = nullptr;
+    QLabel* lbl_Collection = nullptr;
+    QComboBox* cmb_Collection = nullptr;
+    QTabBar* pCtrl_Smiles = nullptr;
+    TFrmHtml* FrmHtml = nullptr;
+
+public slots:
+    // The interface language changed: texts, layout, groups and page follow.
+    void EOnLanguageChanged();
+
+signals:
+    // The text to put in place of the message's selection.
+    void InsertText(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ReadTable(const QString& collection, const QString& language);
+    void FillTabs(const QStringList& groups);
+    void ShowChosenCollection();
+
+    std::unique_ptr<Ui::TFrmSmiles> ui_;
+    SmileSetter setSmile_;
+    LanguageSource language_;
+    TextLookup lookup_;
+    TCollectionTable tbl_Smiles;
+    QString tableCollection_;  // whose table tbl_Smiles holds; empty before the first
+};

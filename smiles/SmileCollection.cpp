@@ -1,0 +1,110 @@
+#include "smiles/SmileCollection.h"
+
+#include "smiles/CollectionTable.h"
+
+namespace {
+
+// The style sheet's link stands in a head of its own: Qt's HTML reader takes an
+// unclosed <link> for a container of everything after it and shows nothing.
+const QString kPageHead = QStringLiteral(
+    "<head><link rel=\"stylesheet\" href=\"Korvane.css\" type=\"text/css\"></head>"
+    "<body bgcolor=\"#ffffff\" alink=\"#333333\" vlink=\"#333333\" link=\"#333333\" "
+    "topmargin=\"5\" leftmargin=\"0\">"
+    "<table align=center width=\"100%\" border=\"0\" cellspacing=\"1\" cellpadding=\"1\" "
+    "bgcolor=#999999>");
+const QString kRowTemplate = QStringLiteral(
+    "<tr bgcolor=#FFFFFF class=dats align=center><td><img src=\"smiles\\%1\\%2\" title=\"%3\" "
+    "border=0></td></tr>");
+
+}  // namespace
+
+QString GroupColumn(const QString& language) {
+    return QStringLiteral("Group.") + language;
+}
+
+QString NameColumn(const QString& language) {
+    return QStringLiteral("Name.") + language;
+}
+
+QString CollectionTablePath(const QString& programFolder, const QString& collection) {
+    return programFolder + QStringLiteral("smiles/") + collection + QStringLiteral(".csv");
+}
+
+QString PictureFileName(const QString& link) {
+    if (!link.contains(QStringLiteral("://"))) {
+        return link + QStringLiteral(".gif");
+    }
+    return link.mid(link.lastIndexOf(u'/') + 1);
+}
+
+QString PictureReference(const QString& collection, const QString& pictureFile) {
+    return QStringLiteral("smiles\\") + collection + u'\\' + pictureFile;
+}
+
+QString ClickedPictureFile(const QString& reference) {
+    const qsizetype cut = qMax(reference.lastIndexOf(u'\\'), reference.lastIndexOf(u':'));
+    return reference.mid(cut + 1);
+}
+
+QString SmileCode(const QString& pictureFile) {
+    const qsizetype dot = pictureFile.lastIndexOf(u'.');
+    return dot < 0 ? pictureFile : pictureFile.left(dot);
+}
+
+QString SmileMarkup(const QString& pictureFile) {
+    return QStringLiteral("[img]") + pictureFile + QStringLiteral("[/img]");
+}
+
+QStringList CollectionGroups(const TCollectionTable& table, const QString& language) {
+    QStringList groups;
+    if (table.RecordCount() == 0) {
+        return groups;
+    }
+    const qsizetype column = table.Column(GroupColumn(language));
+    for (qsizetype r = 0; r < table.RecordCount(); ++r) {
+        const QString group = table.Value(r, column);
+        if (!groups.contains(group, Qt::CaseInsensitive)) {
+            groups.append(group);
+        }
+    }
+    return groups;
+}
+
+QString SmilesPage(const TCollectionTable& table, const QString& collection, const QString& group,
+                   const QString& language) {
+    QString page = kPageHead;
+    if (table.RecordCount() > 0) {
+        const qsizetype groupColumn = table.Column(GroupColumn(language));
+        const QString escapedCollection = collection.toHtmlEscaped();
+        // Asked for at the first smile of the group, as the rows need them.
+        qsizetype linkColumn = -1;
+        qsizetype nameColumn = -1;
+        for (qsizetype r = 0; r < table.RecordCount(); ++r) {
+            if (table.Value(r, groupColumn).compare(group, Qt::CaseInsensitive) != 0) {
+                continue;
+            }
+            if (linkColumn < 0) {
+                linkColumn = table.Column(kLinkColumn);
+                nameColumn = table.Column(NameColumn(language));
+            }
+            page += kRowTemplate.arg(escapedCollection,
+                                     PictureFileName(table.Value(r, linkColumn)).toHtmlEscaped(),
+                                     table.Value(r, nameColumn).toHtmlEscaped());
+        }
+    }
+    return page + QStringLiteral("</table>");
+}
+
+QString ImageTagFor(const TCollectionTable& table, const QString& pictureFile) {
+    if (table.RecordCount() == 0) {
+        return {};
+    }
+    const qsizetype linkColumn = table.Column(kLinkColumn);
+    for (qsizetype r = 0; r < table.RecordCount(); ++r) {
+        const QString link = table.Value(r, linkColumn);
+        if (link.contains(pictureFile, Qt::CaseSensitive)) {
+            return QStringLiteral("[img]") + link + QStringLiteral("[/img]");
+        }
+    }
+    return {};
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TCollectionTable;
+
+// What the smiles panel makes of a collection and its table: the files it
+// names, the groups and the page it shows, and what a click on a picture puts
+// into the message. Nothing here needs a widget.
+
+// The forum's own collection: its smiles go into the message as codes.
+inline const QString kForumCollection = QStringLiteral("Korvane");
+// The language name of the built-in interface language.
+inline const QString kBuiltInLanguage = QStringLiteral("English");
+inline const QString kLinkColumn = QStringLiteral("Link");
+
+// "Group." and "Name." followed by the language name.
+QString GroupColumn(const QString& language);
+QString NameColumn(const QString& language);
+
+// The program folder, "smiles/", the collection's name and ".csv".
+QString CollectionTablePath(const QString& programFolder, const QString& collection);
+
+// The picture file of a Link: Link followed by ".gif" when it holds no
+// "://", else the part of Link after its last "/".
+QString PictureFileName(const QString& link);
+
+// How the panel's page names a picture: "smiles\", the collection, "\" and
+// the picture file name, relative to the program folder.
+QString PictureReference(const QString& collection, const QString& pictureFile);
+
+// The picture file name of a reference as the page wrote it: the part after
+// its last backslash or colon.
+QString ClickedPictureFile(const QString& reference);
+
+// The smile code of a picture of the forum's collection: the file name
+// without its extension (only the part after the last dot goes).
+QString SmileCode(const QString& pictureFile);
+// What the preview shows for that code: "[img]", the file name, "[/img]".
+QString SmileMarkup(const QString& pictureFile);
+
+// The groups of a table in the order of their first record; names that
+// differ only in letter case are one group, captioned as first written.
+// Raises AppError when the table has records but no Group column for the
+// language.
+QStringList CollectionGroups(const TCollectionTable& table, const QString& language);
+
+// The page of one group: the page head, then one table row per smile of the
+// group (compared without regard to letter case), in table order, showing its
+// picture titled with its name; the collection name, the picture file name
+// and the smile's name are HTML-escaped. Raises AppError naming a column the
+// group's records need and the table lacks.
+QString SmilesPage(const TCollectionTable& table, const QString& collection, const QString& group,
+                   const QString& language);
+
+// What a click on a picture of a collection other than the forum's inserts:
+// "[img]", Link, "[/img]" for the first record whose Link contains the
+// picture file name (case-sensitive); empty when none does.
+QString ImageTagFor(const TCollectionTable& table, const QString& pictureFile);
