@@ -22,6 +22,7 @@ class TDmMain;
 class TFrmHtml;
 class TFrmTables;
 class TSplitButton;
+class TSpelling;
 
 namespace Ui {
 class TFmMain;
@@ -50,6 +51,8 @@ public:
     QMenu* TrayMenu() const { return pop_Tray; }
     QWidget* SmilesFrame() const { return FSmiles; }
     QWidget* TablesFrame() const { return FTables; }
+    // The editor's markup highlighting and spell checking.
+    TSpelling* Spelling() const { return spelling_; }
     const TAutoSaver& AutoSaver() const { return autoSaver_; }
     const TRepeatedFailure& PreviewFailure() const { return previewFailure_; }
     // The preview document the view was last given.
@@ -109,6 +112,9 @@ private:
     void ArrangePanels();
     void BuildThemesMenu();
     void SetUpSettings();
+    void SetUpSpelling();
+    void ApplyMarkupColors();
+    void ShowEditorMenu(const QPoint& at);
     void SpreadWindowFont();
 
     void PropStorageLoad(const TIniFile& ini);
@@ -158,6 +164,7 @@ private:
     QMenu* pop_Editor = nullptr;
     QMenu* pop_Tray = nullptr;
     QSystemTrayIcon* TrayIcon_ = nullptr;
+    TSpelling* spelling_ = nullptr;
 
     // The smiles frame and the table/list builder frame exist exactly while
     // their panels are shown.

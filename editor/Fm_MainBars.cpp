@@ -109,7 +109,7 @@ void TFmMain::BuildMenusAndToolbars() {
     pop_Editor->setObjectName(QStringLiteral("pop_Editor"));
     pop_Editor->addActions(f.mnu_Edit->actions());
     connect(f.memo_Main, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { pop_Editor->popup(ui_->memo_Main->mapToGlobal(at)); });
+            [this](const QPoint& at) { ShowEditorMenu(at); });
 
     for (QToolBar* bar :
          {f.tbar_Files, f.tbar_Editor, f.tbar_Specials, f.tbar_Format, f.tbar_Insert}) {

@@ -20,6 +20,7 @@
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
 #include "editor/PanelPlacement.h"
+#include "editor/SpellingMenu.h"
 #include "markup/Frm_Html.h"
 #include "ui_Fm_Main.h"
 
@@ -44,6 +45,9 @@ const QString kShortTagsKey =
     QStringLiteral("Dock_Menu.tbar_Menu.mnu_Options.mnu_Opt_ShortTags.<P>.Checked");
 const QString kLanguageTagKey =
     QStringLiteral("Dock_Menu.tbar_Menu.mnu_View.mnu_View_Languages.<P>.Tag");
+// The dictionary chosen, "Off", or empty to follow the interface language.
+const QString kSpellingKey =
+    QStringLiteral("Dock_Menu.tbar_Menu.mnu_Options.mnu_Opt_Spelling.<P>.Language");
 
 // A language name longer than this is cut in the menu.
 constexpr int kMaxLanguageNameLength = 255;
@@ -227,6 +231,7 @@ void TFmMain::PropStorageLoad(const TIniFile& ini) {
     if (ok && tag >= 0) {
         languageTag_ = tag;
     }
+    spelling_->SetChoice(set.Value(kSpellingKey).trimmed());
 }
 
 void TFmMain::PropStorageSave(TIniFile& ini) const {
@@ -236,6 +241,7 @@ void TFmMain::PropStorageSave(TIniFile& ini) const {
     set.SetValue(kPSelectionKey, TPropStorMan::FromBool(ui_->mnu_Opt_PSelection->isChecked()));
     set.SetValue(kShortTagsKey, TPropStorMan::FromBool(ui_->mnu_Opt_ShortTags->isChecked()));
     set.SetValue(kLanguageTagKey, QString::number(languageTag_));
+    set.SetValue(kSpellingKey, spelling_->Choice());
     for (const auto& entry : set.Entries()) {
         ini.SetValue(kPropertySet, entry.name, entry.value);
     }

@@ -37,6 +37,8 @@ const std::pair<const char*, const char*> kTextPairs[] = {
     {"ToolTipText", "ToolTipBase"},
     {"PlaceholderText", "Base"},
     {"Link", "Base"},
+    {"LinkVisited", "Base"},
+    {"Misspelled", "Base"},
     {"MenuBarText", "MenuBarTop"},
     {"MenuBarText", "MenuBarBottom"},
     {"MenuBarText", "Button"},

@@ -1,0 +1,272 @@
+#include "editor/MarkupHighlighter.h"
+
+#include <algorithm>
+#include <string>
+
+#include <QPalette>
+#include <QScopedValueRollback>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+// What spelling found in a line, and for which text and roles it found it.
+class TBlockSpelling : public QTextBlockUserData {
+public:
+    std::vector<TTextSpan> misspelled;
+    std::size_t key = 0;
+    int generation = -1;
+    bool checked = false;
+};
+
+QColor Blend(const QColor& base, const QColor& over, double share) {
+    const auto mix = [share](int a, int b) { return int(a + (b - a) * share + 0.5); };
+    return QColor(mix(base.red(), over.red()), mix(base.green(), over.green()),
+                  mix(base.blue(), over.blue()));
+}
+
+// The line as UTF-8 with, for each UTF-16 unit, the offset of its first byte
+// (a low surrogate shares its high surrogate's). A lone surrogate becomes
+// U+FFFD, three bytes, as the converter sees it.
+void EncodeLine(const QString& text, std::string& bytes, std::vector<int>& firstByte) {
+    bytes.clear();
+    firstByte.resize(std::size_t(text.size()));
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    const int size = int(text.size());
+    for (int i = 0; i < size; ++i) {
+        firstByte[std::size_t(i)] = int(bytes.size());
+        char32_t c = units[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < size && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+            firstByte[std::size_t(i)] = firstByte[std::size_t(i - 1)];
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            bytes += char(c);
+        } else if (c < 0x800) {
+            bytes += char(0xC0 | (c >> 6));
+            bytes += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes += char(0xE0 | (c >> 12));
+            bytes += char(0x80 | ((c >> 6) & 0x3F));
+            bytes += char(0x80 | (c & 0x3F));
+        } else {
+            bytes += char(0xF0 | (c >> 18));
+            bytes += char(0x80 | ((c >> 12) & 0x3F));
+            bytes += char(0x80 | ((c >> 6) & 0x3F));
+            bytes += char(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+std::size_t SpellingKey(const QString& text, const std::vector<std::uint16_t>& roles) {
+    return qHash(text) ^ qHashBits(roles.data(), roles.size() * sizeof(std::uint16_t), 0x5bd1e995);
+}
+
+}  // namespace
+
+TMarkupColors MarkupColors(const QPalette& palette, const QColor& misspelled) {
+    TMarkupColors colors;
+    colors.tag = palette.color(QPalette::Link);
+    colors.value = palette.color(QPalette::LinkVisited);
+    colors.link = palette.color(QPalette::Link);
+    colors.smileBack =
+        Blend(palette.color(QPalette::Base), palette.color(QPalette::Highlight), 0.22);
+    colors.literalBack = Blend(palette.color(QPalette::Base), palette.color(QPalette::Text), 0.07);
+    colors.hidden = palette.color(QPalette::PlaceholderText);
+    colors.misspelled = misspelled;
+    return colors;
+}
+
+TMarkupHighlighter::TMarkupHighlighter(QTextDocument* document, TSpellChecker* speller,
+                                       ib2html::LineScanner::SmileNames isSmileName)
+    : QSyntaxHighlighter(static_cast<QObject*>(nullptr)),
+      speller_(speller),
+      scanner_(std::move(isSmileName)),
+      formats_(std::size_t(1) << ib2html::kMarkupRoleBits) {
+    pendingTimer_.setSingleShot(true);
+    pendingTimer_.setInterval(0);
+    connect(&pendingTimer_, &QTimer::timeout, this, &TMarkupHighlighter::CheckPendingSlice);
+    setDocument(document);
+}
+
+void TMarkupHighlighter::SetColors(const TMarkupColors& colors) {
+    colors_ = colors;
+    std::fill(formats_.begin(), formats_.end(), std::nullopt);
+    rehighlight();
+}
+
+const QTextCharFormat& TMarkupHighlighter::FormatFor(std::uint16_t roles) {
+    std::optional<QTextCharFormat>& cached = formats_[roles];
+    if (cached) {
+        return *cached;
+    }
+    QTextCharFormat format;
+    if (roles & ib2html::kLiteralRole) {
+        format.setBackground(colors_.literalBack);
+    }
+    if (roles & ib2html::kSmileRole) {
+        format.setBackground(colors_.smileBack);
+    }
+    if (roles & ib2html::kHiddenRole) {
+        format.setForeground(colors_.hidden);
+        format.setFontItalic(true);
+    }
+    if (roles & ib2html::kValueRole) {
+        format.setForeground(colors_.value);
+    }
+    if (roles & ib2html::kLinkRole) {
+        format.setFontUnderline(true);
+        if (!(roles & ib2html::kValueRole)) {
+            format.setForeground(colors_.link);
+        }
+    }
+    if (roles & ib2html::kTagRole) {
+        format.setForeground(colors_.tag);
+    }
+    // An opening tag that stays text for want of its end: in the tags'
+    // colour, slanted and dashed, so that it does not pass for a working one.
+    if (roles & ib2html::kUnclosedRole) {
+        format.setForeground(colors_.tag);
+        format.setFontItalic(true);
+        format.setUnderlineStyle(QTextCharFormat::DashUnderline);
+    }
+    cached = format;
+    return *cached;
+}
+
+void TMarkupHighlighter::highlightBlock(const QString& text) {
+    static thread_local std::string bytes;
+    static thread_local std::vector<int> firstByte;
+    EncodeLine(text, bytes, firstByte);
+    setCurrentBlockState(scanner_.Scan(bytes, previousBlockState(), byteRoles_));
+    const int size = int(text.size());
+    roles_.resize(std::size_t(size));
+    for (int i = 0; i < size; ++i) {
+        roles_[std::size_t(i)] = byteRoles_[std::size_t(firstByte[std::size_t(i)])];
+    }
+    for (int i = 0; i < size;) {
+        int j = i + 1;
+        while (j < size && roles_[std::size_t(j)] == roles_[std::size_t(i)]) {
+            ++j;
+        }
+        if (roles_[std::size_t(i)] != 0) {
+            setFormat(i, j - i, FormatFor(roles_[std::size_t(i)]));
+        }
+        i = j;
+    }
+    if (speller_ != nullptr && speller_->Active()) {
+        MarkSpelling(text, roles_);
+    } else if (currentBlockUserData() != nullptr) {
+        setCurrentBlockUserData(nullptr);
+    }
+}
+
+void TMarkupHighlighter::MarkSpelling(const QString& text,
+                                      const std::vector<std::uint16_t>& roles) {
+    auto* data = static_cast<TBlockSpelling*>(currentBlockUserData());
+    if (data == nullptr) {
+        data = new TBlockSpelling;
+        setCurrentBlockUserData(data);
+    }
+    const std::size_t key = SpellingKey(text, roles);
+    const bool known =
+        data->checked && data->key == key && data->generation == speller_->Generation();
+    if (!known) {
+        if (!forceCheck_ && !MayCheckNow()) {
+            data->checked = false;
+            data->misspelled.clear();
+            if (!pendingTimer_.isActive()) {
+                pendingFrom_ = currentBlock().blockNumber();
+                pendingTimer_.start();
+            }
+            return;
+        }
+        data->misspelled.clear();
+        for (const TTextSpan& word : WordsToCheck(text, roles)) {
+            if (!speller_->IsCorrect(text.mid(word.start, word.length))) {
+                data->misspelled.push_back(word);
+            }
+        }
+        data->key = key;
+        data->generation = speller_->Generation();
+        data->checked = true;
+    }
+    for (const TTextSpan& word : data->misspelled) {
+        QTextCharFormat format = FormatFor(roles[std::size_t(word.start)]);
+        format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+        if (colors_.misspelled.isValid()) {
+            format.setUnderlineColor(colors_.misspelled);
+        }
+        setFormat(word.start, word.length, format);
+    }
+}
+
+// Whether this turn of the event loop still has time for spelling; the
+// clock starts with the first line highlighted in the turn.
+bool TMarkupHighlighter::MayCheckNow() {
+    if (!turnOpen_) {
+        turnOpen_ = true;
+        turn_.start();
+        QTimer::singleShot(0, this, [this] { turnOpen_ = false; });
+    }
+    return turn_.elapsed() < kAtOnceMs;
+}
+
+void TMarkupHighlighter::CheckPendingSlice() {
+    QTextDocument* doc = document();
+    if (doc == nullptr || speller_ == nullptr || !speller_->Active()) {
+        return;
+    }
+    QElapsedTimer slice;
+    slice.start();
+    QTextBlock block = doc->findBlockByNumber(pendingFrom_);
+    if (!block.isValid()) {
+        block = doc->begin();
+    }
+    const int generation = speller_->Generation();
+    const QScopedValueRollback<bool> force(forceCheck_, true);
+    for (int visited = doc->blockCount(); visited > 0; --visited) {
+        const auto* data = static_cast<const TBlockSpelling*>(block.userData());
+        if (data == nullptr || !data->checked || data->generation != generation) {
+            rehighlightBlock(block);
+        }
+        block = block.next().isValid() ? block.next() : doc->begin();
+        if (slice.elapsed() >= kSliceMs && visited > 1) {
+            pendingFrom_ = block.blockNumber();
+            pendingTimer_.start();
+            return;
+        }
+    }
+}
+
+std::optional<TTextSpan> TMarkupHighlighter::MisspelledAt(int position) const {
+    const QTextDocument* doc = document();
+    if (doc == nullptr) {
+        return std::nullopt;
+    }
+    const QTextBlock block = doc->findBlock(position);
+    const auto* data = static_cast<const TBlockSpelling*>(block.userData());
+    if (data == nullptr || !data->checked) {
+        return std::nullopt;
+    }
+    const int column = position - block.position();
+    for (const TTextSpan& word : data->misspelled) {
+        if (column >= word.start && column <= word.start + word.length) {
+            return TTextSpan{block.position() + word.start, word.length};
+        }
+    }
+    return std::nullopt;
+}
+
+void TMarkupHighlighter::RecheckSpelling() {
+    if (speller_ == nullptr || !speller_->Active()) {
+        rehighlight();
+        return;
+    }
+    pendingFrom_ = 0;
+    pendingTimer_.start();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
+#include <QTimer>
+
+#include "editor/SpellChecker.h"
+#include "markup/converter/LineScan.h"
+
+class QPalette;
+
+// The colours of the markup in the editor, taken from the theme: its palette
+// and the underline colour of a misspelled word.
+struct TMarkupColors {
+    QColor tag;
+    QColor value;
+    QColor link;
+    QColor smileBack;
+    QColor literalBack;
+    QColor hidden;
+    QColor misspelled;
+};
+TMarkupColors MarkupColors(const QPalette& palette, const QColor& misspelled);
+
+// The markup of the message buffer shown as the converter reads it (the
+// roles of markup/converter/LineScan.h), and misspelled words underlined.
+// Each line is scanned in the state the line before it left, so that a
+// keystroke re-scans its own line and only those after it whose state it
+// changes. Spelling is checked at once for as much text as a keystroke can
+// afford; a line beyond that (an opened or pasted message) is checked later
+// from the event loop, a slice at a time.
+class TMarkupHighlighter : public QSyntaxHighlighter {
+    Q_OBJECT
+public:
+    TMarkupHighlighter(QTextDocument* document, TSpellChecker* speller,
+                       ib2html::LineScanner::SmileNames isSmileName);
+
+    void SetColors(const TMarkupColors& colors);
+
+    // The misspelled word that covers position (a document position), if any.
+    std::optional<TTextSpan> MisspelledAt(int position) const;
+    // Checks every line again, after the dictionary or its words changed.
+    void RecheckSpelling();
+    // Whether lines still wait for their spelling to be checked.
+    bool SpellingPending() const { return pendingTimer_.isActive(); }
+
+    // The time spelling may take at once within one turn of the event loop,
+    // and within one later slice.
+    static constexpr int kAtOnceMs = 4;
+    static constexpr int kSliceMs = 20;
+
+protected:
+    void highlightBlock(const QString& text) override;
+
+private:
+    const QTextCharFormat& FormatFor(std::uint16_t roles);
+    void MarkSpelling(const QString& text, const std::vector<std::uint16_t>& roles);
+    bool MayCheckNow();
+    void CheckPendingSlice();
+
+    TSpellChecker* speller_;
+    ib2html::LineScanner scanner_;
+    TMarkupColors colors_;
+    std::vector<std::optional<QTextCharFormat>> formats_;
+    std::vector<std::uint16_t> byteRoles_;
+    std::vector<std::uint16_t> roles_;
+
+    QElapsedTimer turn_;
+    bool turnOpen_ = false;
+    bool forceCheck_ = false;
+    QTimer pendingTimer_;
+    int pendingFrom_ = 0;  // the block number the next slice starts at
+};

@@ -1,0 +1,266 @@
+#include "editor/SpellChecker.h"
+
+#include <algorithm>
+#include <hunspell.hxx>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include "app/AppError.h"
+#include "app/FileIo.h"
+#include "markup/converter/LineScan.h"
+
+namespace {
+
+// A personal word list larger than this is not read.
+constexpr qint64 kMaxPersonalFile = 4 * 1024 * 1024;
+
+bool IsWordUnit(QChar c) {
+    return c.isLetterOrNumber() || c.isMark();
+}
+
+bool IsApostrophe(QChar c) {
+    return c == u'\'' || c == u'\u2019';
+}
+
+// Addresses are left alone whether or not the forum makes links of them.
+bool LooksLikeAddress(QStringView chunk) {
+    return chunk.contains(u'@') || chunk.contains(u"://") ||
+           chunk.startsWith(u"www.", Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+std::vector<TTextSpan> WordsToCheck(const QString& line, const std::vector<std::uint16_t>& roles) {
+    std::vector<TTextSpan> words;
+    const int size = int(line.size());
+    const auto plain = [&roles](int i) {
+        return std::size_t(i) >= roles.size() || (roles[i] & ~ib2html::kHiddenRole) == 0;
+    };
+    int i = 0;
+    while (i < size) {
+        if (line[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        int chunkEnd = i;
+        while (chunkEnd < size && !line[chunkEnd].isSpace()) {
+            ++chunkEnd;
+        }
+        if (LooksLikeAddress(QStringView(line).mid(i, chunkEnd - i))) {
+            i = chunkEnd;
+            continue;
+        }
+        while (i < chunkEnd) {
+            if (!IsWordUnit(line[i]) || !plain(i)) {
+                ++i;
+                continue;
+            }
+            int end = i;
+            bool digits = false;
+            while (end < chunkEnd && plain(end)) {
+                if (IsWordUnit(line[end])) {
+                    digits = digits || line[end].isDigit();
+                    ++end;
+                } else if (IsApostrophe(line[end]) && end + 1 < chunkEnd &&
+                           line[end + 1].isLetter() && plain(end + 1)) {
+                    ++end;
+                } else {
+                    break;
+                }
+            }
+            if (!digits) {
+                words.push_back({i, end - i});
+            }
+            i = end;
+        }
+    }
+    return words;
+}
+
+TSpellChecker::TSpellChecker(QStringList folders) : folders_(std::move(folders)) {}
+
+TSpellChecker::~TSpellChecker() = default;
+
+QStringList TSpellChecker::SystemFolders() {
+    return {QStringLiteral("/usr/share/hunspell"), QStringLiteral("/usr/share/myspell/dicts")};
+}
+
+QStringList TSpellChecker::Installed() const {
+    QStringList codes;
+    for (const QString& folder : folders_) {
+        const QDir dir(folder);
+        for (const QFileInfo& aff : dir.entryInfoList({QStringLiteral("*.aff")}, QDir::Files)) {
+            const QString code = aff.completeBaseName();
+            if (!codes.contains(code) &&
+                QFileInfo(dir.filePath(code + QStringLiteral(".dic"))).isFile()) {
+                codes.append(code);
+            }
+        }
+    }
+    codes.sort();
+    return codes;
+}
+
+QString TSpellChecker::DefaultLanguage(const QString& interfaceLanguage,
+                                       const QStringList& installed) {
+    static const QHash<QString, QString> kByInterface = {
+        {QStringLiteral("english"), QStringLiteral("en_US")},
+        {QStringLiteral("deutsch"), QStringLiteral("de_DE")},
+        {QStringLiteral("russian"), QStringLiteral("ru_RU")},
+    };
+    const QString wanted = kByInterface.value(interfaceLanguage.toLower(), QStringLiteral("en_US"));
+    if (installed.contains(wanted)) {
+        return wanted;
+    }
+    const QString prefix = wanted.left(3);
+    for (const QString& code : installed) {
+        if (code.startsWith(prefix)) {
+            return code;
+        }
+    }
+    return installed.value(0);
+}
+
+bool TSpellChecker::SetLanguage(const QString& code) {
+    if (code == language_ && (code.isEmpty() || hunspell_ != nullptr)) {
+        return hunspell_ != nullptr || code.isEmpty();
+    }
+    hunspell_.reset();
+    language_.clear();
+    encoding_.clear();
+    Changed();
+    if (code.isEmpty()) {
+        return true;
+    }
+    for (const QString& folder : folders_) {
+        const QString aff = QDir(folder).filePath(code + QStringLiteral(".aff"));
+        const QString dic = QDir(folder).filePath(code + QStringLiteral(".dic"));
+        if (!QFileInfo(aff).isFile() || !QFileInfo(dic).isFile()) {
+            continue;
+        }
+        hunspell_ = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(),
+                                               QFile::encodeName(dic).constData());
+        language_ = code;
+        encoding_ = QByteArray::fromStdString(hunspell_->get_dict_encoding());
+        // Hunspell spells some encodings in its own way ("ISO8859-1",
+        // "microsoft-cp1251").
+        if (encoding_.startsWith("ISO8859-")) {
+            encoding_.insert(3, '-');
+        } else if (encoding_.compare("microsoft-cp1251", Qt::CaseInsensitive) == 0) {
+            encoding_ = "windows-1251";
+        }
+        for (const QString& word : std::as_const(accepted_)) {
+            hunspell_->add(ToDictionary(word).toStdString());
+        }
+        return true;
+    }
+    return false;
+}
+
+void TSpellChecker::SetPersonalFile(const QString& path) {
+    personalFile_ = path;
+    if (!QFileInfo(path).isFile()) {
+        return;
+    }
+    const QString text = QString::fromUtf8(ReadFileBytes(path, kMaxPersonalFile));
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        const QString word = line.trimmed().toString();
+        if (!word.isEmpty() && !accepted_.contains(word)) {
+            accepted_.insert(word);
+            if (hunspell_ != nullptr) {
+                hunspell_->add(ToDictionary(word).toStdString());
+            }
+        }
+    }
+    Changed();
+}
+
+bool TSpellChecker::IsCorrect(const QString& word) const {
+    if (hunspell_ == nullptr || accepted_.contains(word)) {
+        return true;
+    }
+    const auto found = known_.constFind(word);
+    if (found != known_.constEnd()) {
+        return *found;
+    }
+    const QByteArray bytes = ToDictionary(word);
+    // A word the dictionary's encoding cannot hold is of another alphabet:
+    // the dictionary has nothing to say about it.
+    const bool correct = bytes.isEmpty() || hunspell_->spell(bytes.toStdString());
+    known_.insert(word, correct);
+    return correct;
+}
+
+QStringList TSpellChecker::Suggestions(const QString& word, int most) const {
+    QStringList result;
+    if (hunspell_ == nullptr) {
+        return result;
+    }
+    const QByteArray bytes = ToDictionary(word);
+    if (bytes.isEmpty()) {
+        return result;
+    }
+    for (const std::string& s : hunspell_->suggest(bytes.toStdString())) {
+        if (result.size() >= most) {
+            break;
+        }
+        result.append(FromDictionary(s));
+    }
+    return result;
+}
+
+void TSpellChecker::AddToPersonal(const QString& word) {
+    Ignore(word);
+    if (personalFile_.isEmpty()) {
+        return;
+    }
+    QFile file(personalFile_);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
+        file.write((word + u'\n').toUtf8()) < 0 || !file.flush()) {
+        throw AppError(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(personalFile_, file.errorString()));
+    }
+}
+
+void TSpellChecker::Ignore(const QString& word) {
+    if (word.isEmpty() || accepted_.contains(word)) {
+        return;
+    }
+    accepted_.insert(word);
+    if (hunspell_ != nullptr) {
+        hunspell_->add(ToDictionary(word).toStdString());
+    }
+    Changed();
+}
+
+// Empty when the encoding cannot hold every character of word.
+QByteArray TSpellChecker::ToDictionary(const QString& word) const {
+    if (encoding_.isEmpty() || encoding_.compare("UTF-8", Qt::CaseInsensitive) == 0) {
+        return word.toUtf8();
+    }
+    QStringEncoder encoder(encoding_.constData(), QStringConverter::Flag::Stateless);
+    if (!encoder.isValid()) {
+        return word.toUtf8();
+    }
+    QByteArray bytes = encoder.encode(word);
+    return encoder.hasError() ? QByteArray() : bytes;
+}
+
+QString TSpellChecker::FromDictionary(const std::string& bytes) const {
+    const QByteArray data = QByteArray::fromStdString(bytes);
+    if (encoding_.isEmpty() || encoding_.compare("UTF-8", Qt::CaseInsensitive) == 0) {
+        return QString::fromUtf8(data);
+    }
+    QStringDecoder decoder(encoding_.constData());
+    return decoder.isValid() ? decoder.decode(data) : QString::fromUtf8(data);
+}
+
+void TSpellChecker::Changed() {
+    known_.clear();
+    ++generation_;
+}

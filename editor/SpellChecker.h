@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class Hunspell;
+
+// A stretch of a line: start and length in UTF-16 units.
+struct TTextSpan {
+    int start = 0;
+    int length = 0;
+    bool operator==(const TTextSpan& other) const {
+        return start == other.start && length == other.length;
+    }
+};
+
+// The words of a line that spelling looks at. roles holds the converter's
+// markup roles (markup/converter/LineScan.h), one per UTF-16 unit of line:
+// any role but hidden text keeps a word out, and so do addresses and e-mail
+// addresses the forum leaves as typed, and words with digits in them.
+std::vector<TTextSpan> WordsToCheck(const QString& line, const std::vector<std::uint16_t>& roles);
+
+// Hunspell with the dictionary of one language, the user's personal word
+// list and the words ignored for this run. Words are handed to Hunspell in
+// the dictionary's own encoding.
+class TSpellChecker {
+public:
+    // folders: where "CODE.aff" and "CODE.dic" pairs are looked for, the
+    // first folder that has a code winning.
+    explicit TSpellChecker(QStringList folders);
+    ~TSpellChecker();
+    TSpellChecker(const TSpellChecker&) = delete;
+    TSpellChecker& operator=(const TSpellChecker&) = delete;
+
+    // The folders the dictionaries of the system are installed in.
+    static QStringList SystemFolders();
+
+    // The language codes ("de_DE", "en_US" ...) of the dictionaries in the
+    // folders, sorted.
+    QStringList Installed() const;
+
+    // The language the interface language suggests (English: en_US, Deutsch:
+    // de_DE, Russian: ru_RU), else the first installed dictionary of the same
+    // language, else the first one installed; empty with none installed.
+    static QString DefaultLanguage(const QString& interfaceLanguage, const QStringList& installed);
+
+    // Loads the dictionary of code; an empty code, or one not installed or
+    // not loadable, turns checking off and gives false (true for empty).
+    bool SetLanguage(const QString& code);
+    QString Language() const { return language_; }
+    bool Active() const { return hunspell_ != nullptr; }
+
+    // The personal word list, one word a line in UTF-8; read at once (a
+    // missing file is an empty list) and added to from AddToPersonal.
+    void SetPersonalFile(const QString& path);
+
+    // True when the word is spelled right, or checking is off.
+    bool IsCorrect(const QString& word) const;
+    QStringList Suggestions(const QString& word, int most) const;
+    // Accepts word from now on and appends it to the personal file; raises
+    // AppError when the file cannot be written (the word stays accepted).
+    void AddToPersonal(const QString& word);
+    // Accepts word until the program ends.
+    void Ignore(const QString& word);
+
+    // Changes each time what IsCorrect answers may change.
+    int Generation() const { return generation_; }
+
+private:
+    QByteArray ToDictionary(const QString& word) const;
+    QString FromDictionary(const std::string& bytes) const;
+    void Changed();
+
+    QStringList folders_;
+    QString language_;
+    QByteArray encoding_;
+    std::unique_ptr<Hunspell> hunspell_;
+    QString personalFile_;
+    QSet<QString> accepted_;  // personal and ignored words
+    mutable QHash<QString, bool> known_;
+    int generation_ = 0;
+};

@@ -1,0 +1,210 @@
+#include "editor/SpellingMenu.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QLocale>
+#include <QMenu>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "app/AppError.h"
+#include "editor/MessageBuffer.h"
+
+// The numbers are the ones language files know the texts by: a number is
+// never reused, and a new text takes the next free one.
+
+namespace {
+
+struct TSpellingText {
+    int number;
+    const char* english;
+};
+
+const TSpellingText kTexts[] = {
+    {1, "&Spelling"},         {2, "Off"},    {3, "No dictionary installed"},
+    {4, "Add to Dictionary"}, {5, "Ignore"}, {6, "No suggestions"},
+};
+
+enum TextNumber { kMenuTitle = 1, kOffItem, kNoDictionary, kAddItem, kIgnoreItem, kNoSuggestions };
+
+// A dictionary by the language and country its code names, as their own
+// speakers write them.
+QString DictionaryName(const QString& code) {
+    const QLocale locale(code);
+    if (locale.language() == QLocale::C) {
+        return code;
+    }
+    QString name = locale.nativeLanguageName();
+    const QString territory = locale.nativeTerritoryName();
+    if (!territory.isEmpty() && !name.contains(territory)) {
+        name += QStringLiteral(" (") + territory + u')';
+    }
+    return name.isEmpty() ? code : name;
+}
+
+}  // namespace
+
+TSpelling::TSpelling(TMessageBuffer* memo, Setup setup, QObject* parent)
+    : QObject(parent), memo_(memo), setup_(std::move(setup)), checker_(setup_.dictionaryFolders) {
+    checker_.SetPersonalFile(setup_.personalFile);
+    highlighter_ =
+        std::make_unique<TMarkupHighlighter>(memo->document(), &checker_, setup_.isSmileName);
+    mnu_Opt_Spelling = new QMenu(memo);
+    mnu_Opt_Spelling->setObjectName(QStringLiteral("mnu_Opt_Spelling"));
+    UseLanguage();
+}
+
+TSpelling::~TSpelling() = default;
+
+QString TSpelling::Text(int number) const {
+    for (const TSpellingText& row : kTexts) {
+        if (row.number == number) {
+            return LookUpText(lookup_, number, QString::fromUtf8(row.english));
+        }
+    }
+    return QString();
+}
+
+QList<TTextEntry> TSpelling::Texts() {
+    return TextEntries(kTexts);
+}
+
+void TSpelling::ApplyTexts(const TTextLookup& lookup) {
+    lookup_ = lookup;
+    mnu_Opt_Spelling->setTitle(Text(kMenuTitle));
+    RebuildMenu();
+}
+
+void TSpelling::SetChoice(const QString& choice) {
+    const bool known = choice == kOff || checker_.Installed().contains(choice);
+    choice_ = known ? choice : kAutomatic;
+    UseLanguage();
+}
+
+void TSpelling::EOnLanguageChanged() {
+    if (choice_ == kAutomatic) {
+        UseLanguage();
+    }
+}
+
+void TSpelling::UseLanguage() {
+    QString code;
+    if (choice_ == kAutomatic) {
+        const QString language =
+            setup_.interfaceLanguage ? setup_.interfaceLanguage() : QStringLiteral("English");
+        code = TSpellChecker::DefaultLanguage(language, checker_.Installed());
+    } else if (choice_ != kOff) {
+        code = choice_;
+    }
+    const int generation = checker_.Generation();
+    checker_.SetLanguage(code);
+    if (checker_.Generation() != generation) {
+        highlighter_->RecheckSpelling();
+    }
+    RebuildMenu();
+}
+
+void TSpelling::RebuildMenu() {
+    mnu_Opt_Spelling->clear();
+    delete languageItems_;
+    languageItems_ = new QActionGroup(mnu_Opt_Spelling);
+    const QStringList installed = checker_.Installed();
+    if (installed.isEmpty()) {
+        QAction* none = mnu_Opt_Spelling->addAction(Text(kNoDictionary));
+        none->setObjectName(QStringLiteral("mnu_Spell_None"));
+        none->setEnabled(false);
+        return;
+    }
+    const auto addItem = [this](const QString& text, const QString& choice, bool checked) {
+        QAction* item = mnu_Opt_Spelling->addAction(text);
+        item->setCheckable(true);
+        item->setChecked(checked);
+        item->setData(choice);
+        languageItems_->addAction(item);
+        connect(item, &QAction::triggered, this,
+                GuardedSlot([this, choice](auto&&...) { SetChoice(choice); }));
+        return item;
+    };
+    for (const QString& code : installed) {
+        addItem(DictionaryName(code), code, checker_.Language() == code);
+    }
+    mnu_Opt_Spelling->addSeparator();
+    addItem(Text(kOffItem), kOff, !checker_.Active())
+        ->setObjectName(QStringLiteral("mnu_Spell_Off"));
+}
+
+void TSpelling::PrepareContextMenu(QMenu* menu, int position) {
+    for (const QPointer<QAction>& item : std::as_const(wordItems_)) {
+        delete item.data();
+    }
+    wordItems_.clear();
+    if (!menu->actions().contains(mnu_Opt_Spelling->menuAction())) {
+        menu->addSeparator();
+        menu->addMenu(mnu_Opt_Spelling);
+    }
+    const std::optional<TTextSpan> span = highlighter_->MisspelledAt(position);
+    if (!span) {
+        return;
+    }
+    QTextCursor cursor(memo_->document());
+    cursor.setPosition(span->start);
+    cursor.setPosition(span->start + span->length, QTextCursor::KeepAnchor);
+    const QString word = cursor.selectedText();
+    QAction* before = menu->actions().value(0);
+    const auto add = [&](const QString& text) {
+        auto* item = new QAction(text, menu);
+        menu->insertAction(before, item);
+        wordItems_.append(item);
+        return item;
+    };
+    const QStringList suggestions = checker_.Suggestions(word, kMostSuggestions);
+    for (const QString& suggestion : suggestions) {
+        QAction* item = add(suggestion);
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+        const int start = span->start;
+        const int length = span->length;
+        connect(item, &QAction::triggered, this,
+                GuardedSlot([this, start, length, word, suggestion](auto&&...) {
+                    Replace(start, length, word, suggestion);
+                }));
+    }
+    if (suggestions.isEmpty()) {
+        add(Text(kNoSuggestions))->setEnabled(false);
+    }
+    wordItems_.append(menu->insertSeparator(before));
+    QAction* addWord = add(Text(kAddItem));
+    addWord->setObjectName(QStringLiteral("mnu_Spell_Add"));
+    connect(addWord, &QAction::triggered, this, GuardedSlot([this, word](auto&&...) {
+                checker_.AddToPersonal(word);
+                highlighter_->RecheckSpelling();
+            }));
+    QAction* ignore = add(Text(kIgnoreItem));
+    ignore->setObjectName(QStringLiteral("mnu_Spell_Ignore"));
+    connect(ignore, &QAction::triggered, this, GuardedSlot([this, word](auto&&...) {
+                checker_.Ignore(word);
+                highlighter_->RecheckSpelling();
+            }));
+    wordItems_.append(menu->insertSeparator(before));
+}
+
+// Through the buffer, so that the replacement is one undo step and one
+// change; nothing when the word is no longer where the menu found it.
+void TSpelling::Replace(int start, int length, const QString& word, const QString& replacement) {
+    QTextCursor cursor = memo_->textCursor();
+    cursor.setPosition(std::min(start, memo_->document()->characterCount() - 1));
+    cursor.setPosition(std::min(start + length, memo_->document()->characterCount() - 1),
+                       QTextCursor::KeepAnchor);
+    if (cursor.selectedText() != word) {
+        return;
+    }
+    memo_->setTextCursor(cursor);
+    memo_->ReplaceSelection(replacement);
+}
+
+void TSpelling::SetColors(const TMarkupColors& colors) {
+    highlighter_->SetColors(colors);
+}
