@@ -68,6 +68,20 @@ std::size_t SpellingKey(const QString& text, const std::vector<std::uint16_t>& r
 
 }  // namespace
 
+int ScanLineRoles(const ib2html::LineScanner& scanner, const QString& line, int state,
+                  std::vector<std::uint16_t>& roles) {
+    static thread_local std::string bytes;
+    static thread_local std::vector<int> firstByte;
+    static thread_local std::vector<std::uint16_t> byteRoles;
+    EncodeLine(line, bytes, firstByte);
+    const int next = scanner.Scan(bytes, state, byteRoles);
+    roles.resize(std::size_t(line.size()));
+    for (std::size_t i = 0; i < roles.size(); ++i) {
+        roles[i] = byteRoles[std::size_t(firstByte[i])];
+    }
+    return next;
+}
+
 TMarkupColors MarkupColors(const QPalette& palette, const QColor& misspelled) {
     TMarkupColors colors;
     colors.tag = palette.color(QPalette::Link);
@@ -139,15 +153,8 @@ const QTextCharFormat& TMarkupHighlighter::FormatFor(std::uint16_t roles) {
 }
 
 void TMarkupHighlighter::highlightBlock(const QString& text) {
-    static thread_local std::string bytes;
-    static thread_local std::vector<int> firstByte;
-    EncodeLine(text, bytes, firstByte);
-    setCurrentBlockState(scanner_.Scan(bytes, previousBlockState(), byteRoles_));
+    setCurrentBlockState(ScanLineRoles(scanner_, text, previousBlockState(), roles_));
     const int size = int(text.size());
-    roles_.resize(std::size_t(size));
-    for (int i = 0; i < size; ++i) {
-        roles_[std::size_t(i)] = byteRoles_[std::size_t(firstByte[std::size_t(i)])];
-    }
     for (int i = 0; i < size;) {
         int j = i + 1;
         while (j < size && roles_[std::size_t(j)] == roles_[std::size_t(i)]) {

@@ -15,6 +15,11 @@
 
 class QPalette;
 
+// The converter's markup roles (ib2html::MarkupRole) of each UTF-16 unit of
+// line, scanned in state; gives the state for the line after it.
+int ScanLineRoles(const ib2html::LineScanner& scanner, const QString& line, int state,
+                  std::vector<std::uint16_t>& roles);
+
 // The colours of the markup in the editor, taken from the theme: its palette
 // and the underline colour of a misspelled word.
 struct TMarkupColors {
@@ -68,7 +73,6 @@ private:
     ib2html::LineScanner scanner_;
     TMarkupColors colors_;
     std::vector<std::optional<QTextCharFormat>> formats_;
-    std::vector<std::uint16_t> byteRoles_;
     std::vector<std::uint16_t> roles_;
 
     QElapsedTimer turn_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -65,8 +66,17 @@ QString EditorText(const QString& text) {
 }  // namespace
 
 TMessageBuffer::TMessageBuffer(QWidget* parent) : QPlainTextEdit(parent) {
+    // The highlighter restyles lines without changing a character, and the
+    // document reports that as a change of its contents too; only a change
+    // of the characters (which comes with contentsChange) is a change of the
+    // message.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (removed != 0 || added != 0) {
+            textEdited_ = true;
+        }
+    });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!programEdit_) {
+        if (std::exchange(textEdited_, false) && !programEdit_) {
             emit Changed();
         }
     });

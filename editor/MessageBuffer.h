@@ -70,6 +70,7 @@ private:
 
     std::function<bool()> persistentSelection_;
     bool programEdit_ = false;  // a change made here raises Changed() itself
+    bool textEdited_ = false;   // characters changed since the last textChanged
 };
 
 // The program-wide buffer reference, set by the main window when it is made.

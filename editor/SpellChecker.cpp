@@ -47,8 +47,13 @@ std::vector<TTextSpan> WordsToCheck(const QString& line, const std::vector<std::
             ++i;
             continue;
         }
+        if (!plain(i)) {
+            ++i;
+            continue;
+        }
+        // A run of plain text without spaces: a word or an address.
         int chunkEnd = i;
-        while (chunkEnd < size && !line[chunkEnd].isSpace()) {
+        while (chunkEnd < size && !line[chunkEnd].isSpace() && plain(chunkEnd)) {
             ++chunkEnd;
         }
         if (LooksLikeAddress(QStringView(line).mid(i, chunkEnd - i))) {
@@ -73,7 +78,10 @@ std::vector<TTextSpan> WordsToCheck(const QString& line, const std::vector<std::
                     break;
                 }
             }
-            if (!digits) {
+            // A word right after "[" or "[/" is a tag's name, typed or not.
+            const bool tagName = (i > 0 && line[i - 1] == u'[') ||
+                                 (i > 1 && line[i - 1] == u'/' && line[i - 2] == u'[');
+            if (!digits && !tagName) {
                 words.push_back({i, end - i});
             }
             i = end;
@@ -248,7 +256,9 @@ QByteArray TSpellChecker::ToDictionary(const QString& word) const {
         return word.toUtf8();
     }
     QByteArray bytes = encoder.encode(word);
-    return encoder.hasError() ? QByteArray() : bytes;
+    // A character the encoding lacks may come out as a stand-in without an
+    // error: the round trip tells.
+    return encoder.hasError() || FromDictionary(bytes.toStdString()) != word ? QByteArray() : bytes;
 }
 
 QString TSpellChecker::FromDictionary(const std::string& bytes) const {

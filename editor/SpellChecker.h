@@ -23,7 +23,8 @@ struct TTextSpan {
 // The words of a line that spelling looks at. roles holds the converter's
 // markup roles (markup/converter/LineScan.h), one per UTF-16 unit of line:
 // any role but hidden text keeps a word out, and so do addresses and e-mail
-// addresses the forum leaves as typed, and words with digits in them.
+// addresses the forum leaves as typed, the names of tags it does not know,
+// and words with digits in them.
 std::vector<TTextSpan> WordsToCheck(const QString& line, const std::vector<std::uint16_t>& roles);
 
 // Hunspell with the dictionary of one language, the user's personal word

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+#include <string>
+
+#include <QPalette>
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include "editor/MarkupHighlighter.h"
+
+namespace {
+
+// Colours no two roles share, so that a character's format tells its roles.
+TMarkupColors TestColors() {
+    TMarkupColors colors;
+    colors.tag = QColor(0x10, 0x20, 0xc0);
+    colors.value = QColor(0x10, 0x80, 0x10);
+    colors.link = QColor(0x00, 0x00, 0x80);
+    colors.smileBack = QColor(0xff, 0xee, 0x99);
+    colors.literalBack = QColor(0xee, 0xee, 0xee);
+    colors.hidden = QColor(0x88, 0x88, 0x88);
+    colors.misspelled = QColor(0xcc, 0x00, 0x00);
+    return colors;
+}
+
+// What the format of one character shows, as role names joined by "+".
+std::string Describe(const QTextCharFormat& f, const TMarkupColors& c) {
+    std::string names;
+    const auto add = [&names](const char* name) {
+        names += (names.empty() ? "" : "+") + std::string(name);
+    };
+    const QColor fore =
+        f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor();
+    const QColor back =
+        f.hasProperty(QTextFormat::BackgroundBrush) ? f.background().color() : QColor();
+    if (f.underlineStyle() == QTextCharFormat::DashUnderline && fore == c.tag) {
+        add("unclosed");
+    } else if (fore == c.tag) {
+        add("tag");
+    }
+    if (fore == c.value) {
+        add("value");
+    }
+    if (f.underlineStyle() == QTextCharFormat::SingleUnderline) {
+        add("link");
+    }
+    if (back == c.smileBack) {
+        add("smile");
+    }
+    if (back == c.literalBack) {
+        add("literal");
+    }
+    if (fore == c.hidden && f.fontItalic()) {
+        add("hidden");
+    }
+    return names;
+}
+
+// The document's lines, each run of characters with the same look written as
+// {look:text}, text that looks as typed as it stands.
+std::string Annotate(const QTextDocument& doc, const TMarkupColors& colors) {
+    std::string out;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        std::vector<std::string> looks(std::size_t(text.size()));
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            for (int i = range.start; i < range.start + range.length && i < text.size(); ++i) {
+                looks[std::size_t(i)] = Describe(range.format, colors);
+            }
+        }
+        for (int i = 0; i < text.size();) {
+            int j = i + 1;
+            while (j < text.size() && looks[std::size_t(j)] == looks[std::size_t(i)]) {
+                ++j;
+            }
+            const std::string part = text.mid(i, j - i).toStdString();
+            out += looks[std::size_t(i)].empty() ? part
+                                                 : "{" + looks[std::size_t(i)] + ":" + part + "}";
+            i = j;
+        }
+        if (block.next().isValid()) {
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+// A document laid out as the editor lays it out, which reports its changes.
+struct PlainDocument : QTextDocument {
+    PlainDocument() { setDocumentLayout(new QPlainTextDocumentLayout(this)); }
+};
+
+struct HighlightCase {
+    const char* text;
+    const char* expected;
+};
+
+const HighlightCase kCases[] = {
+    {"[b]bold[/b] [foo] text", "{tag:[b]}bold{tag:[/b]} [foo] text"},
+    {"[color=red]x[/color]", "{tag:[color=}{value:red}{tag:]}x{tag:[/color]}"},
+    {"see ftp://a.b/c now", "see {link:ftp://a.b/c} now"},
+    {"[url=ftp://x]site[/url]", "{tag:[url=}{value+link:ftp://x}{tag:]}site{tag:[/url]}"},
+    {"smile :) and :cat: :dog:", "smile {smile::)} and {smile::cat:} :dog:"},
+    {"[img]p.gif and no end", "{unclosed:[img]}p.gif and no end"},
+    // Characters of two and four UTF-8 bytes before the markup: the
+    // formats still fall on the right UTF-16 units.
+    {"мир 😀 [i]x[/i] ёж", "мир 😀 {tag:[i]}x{tag:[/i]} ёж"},
+    {"[no]a [b]\nb[/no] [b]", "{tag:[no]}{literal:a [b]}\n{literal:b}{tag:[/no]} {tag:[b]}"},
+    {"[code]x\n[b]y\n[/code]z",
+     "{tag:[code]}{literal:x}\n{tag+literal:[b]}{literal:y}\n{tag:[/code]}z"},
+    {"[#]gone\n[/#]shown", "{tag:[#]}{hidden:gone}\n{tag:[/#]}shown"},
+};
+
+class HighlightLines : public ::testing::TestWithParam<HighlightCase> {};
+
+TEST_P(HighlightLines, FormatsEachPartAsTheConverterReadsIt) {
+    PlainDocument doc;
+    TMarkupHighlighter highlighter(&doc, nullptr,
+                                   [](std::string_view name) { return name == "cat"; });
+    highlighter.SetColors(TestColors());
+    doc.setPlainText(QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(Annotate(doc, TestColors()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HighlightLines, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<HighlightCase>& param) {
+                             return "line" + std::to_string(param.index);
+                         });
+
+// Counts the lines highlighted.
+class CountingHighlighter : public TMarkupHighlighter {
+public:
+    using TMarkupHighlighter::TMarkupHighlighter;
+    int lines = 0;
+
+protected:
+    void highlightBlock(const QString& text) override {
+        ++lines;
+        TMarkupHighlighter::highlightBlock(text);
+    }
+};
+
+// A keystroke highlights its own line and those after it whose state it
+// changes: a plain letter one line, an opened [no] body every line up to its
+// end, and taking it back shows the tags again.
+TEST(MarkupHighlighter, AKeystrokeHighlightsWhatItCanChange) {
+    PlainDocument doc;
+    CountingHighlighter highlighter(&doc, nullptr, {});
+    highlighter.SetColors(TestColors());
+    QString text;
+    for (int i = 0; i < 200; ++i) {
+        text += QStringLiteral("line [b]%1[/b]\n").arg(i);
+    }
+    text += QStringLiteral("[/no]end");
+    doc.setPlainText(text);
+    const std::string before = Annotate(doc, TestColors());
+
+    QTextCursor cursor(doc.findBlockByNumber(100));
+    highlighter.lines = 0;
+    cursor.insertText(QStringLiteral("x"));
+    EXPECT_EQ(highlighter.lines, 1);
+
+    highlighter.lines = 0;
+    QTextCursor first(doc.findBlockByNumber(10));
+    first.insertText(QStringLiteral("[no]"));
+    EXPECT_EQ(highlighter.lines, 191);  // line 10 up to the line of [/no]
+    EXPECT_NE(Annotate(doc, TestColors()).find("\n{literal:line [b]150[/b]}\n"), std::string::npos);
+
+    for (int i = 0; i < 4; ++i) {
+        first.deletePreviousChar();
+    }
+    cursor.deletePreviousChar();
+    EXPECT_EQ(Annotate(doc, TestColors()), before);
+}
+
+TEST(MarkupHighlighter, ColoursFollowThePalette) {
+    QPalette light;
+    light.setColor(QPalette::Link, QColor(0x1f, 0x5a, 0x99));
+    light.setColor(QPalette::LinkVisited, QColor(0x5b, 0x3f, 0x8c));
+    light.setColor(QPalette::Base, Qt::white);
+    light.setColor(QPalette::Text, Qt::black);
+    QPalette dark = light;
+    dark.setColor(QPalette::Link, QColor(0x5f, 0xd6, 0xec));
+    dark.setColor(QPalette::Base, QColor(0x0b, 0x0c, 0x0d));
+    dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    const TMarkupColors l = MarkupColors(light, QColor(Qt::red));
+    const TMarkupColors d = MarkupColors(dark, QColor(Qt::red));
+    EXPECT_EQ(l.tag, light.color(QPalette::Link));
+    EXPECT_EQ(d.tag, dark.color(QPalette::Link));
+    // The literal background stays close to the base, dark on dark, light on light.
+    EXPECT_GT(l.literalBack.lightness(), 200);
+    EXPECT_LT(d.literalBack.lightness(), 60);
+    EXPECT_NE(l.literalBack, light.color(QPalette::Base));
+    EXPECT_EQ(l.misspelled, QColor(Qt::red));
+}
+
+}  // namespace
