@@ -53,6 +53,7 @@ TSpelling::TSpelling(TMessageBuffer* memo, Setup setup, QObject* parent)
         std::make_unique<TMarkupHighlighter>(memo->document(), &checker_, setup_.isSmileName);
     mnu_Opt_Spelling = new QMenu(memo);
     mnu_Opt_Spelling->setObjectName(QStringLiteral("mnu_Opt_Spelling"));
+    RebuildMenu();
     UseLanguage();
 }
 
@@ -103,7 +104,13 @@ void TSpelling::UseLanguage() {
     if (checker_.Generation() != generation) {
         highlighter_->RecheckSpelling();
     }
-    RebuildMenu();
+    // Only the ticks change: the item that chose is still being triggered.
+    for (QAction* item : mnu_Opt_Spelling->actions()) {
+        if (item->isCheckable()) {
+            item->setChecked(item->data().toString() ==
+                             (checker_.Active() ? checker_.Language() : kOff));
+        }
+    }
 }
 
 void TSpelling::RebuildMenu() {

@@ -9,6 +9,7 @@
 #include "app/IniFile.h"
 #include "app/LanguageNames.h"
 #include "app/Themes.h"
+#include "editor/SpellingMenu.h"
 #include "markup/Frm_Html.h"
 #include "protect/Dlg_Links.h"
 #include "tests/editor/MainWindowFixture.h"
@@ -355,4 +356,37 @@ TEST_F(Settings, LoadDefaultsCompletesWhenTheDefaultsLanguageFails) {
     EXPECT_EQ(dm_->PropStorMan().FileName(), folder_.File(kSettings));
     EXPECT_EQ(dm_->Switcher().Theme(), QStringLiteral("Roma"));
     EXPECT_EQ(dm_->Translator().CurrentLangId(), 1033);
+}
+
+// Spelling follows the interface language until the user picks a dictionary
+// or turns it off, and the pick lasts into the next run.
+TEST_F(Settings, SpellingFollowsTheLanguageAndThePickLasts) {
+    TSpelling* spelling = fm_->Spelling();
+    const QStringList installed = spelling->Checker().Installed();
+    if (!installed.contains(QStringLiteral("en_US")) ||
+        !installed.contains(QStringLiteral("de_DE"))) {
+        GTEST_SKIP() << "the set-up installs the English and German dictionaries";
+    }
+    EXPECT_EQ(spelling->Checker().Language(), QStringLiteral("en_US"));
+    EXPECT_TRUE(Find<QMenu>("mnu_Options")->actions().contains(spelling->Menu()->menuAction()));
+    LanguageItems().at(1)->trigger();  // Deutsch
+    EXPECT_EQ(spelling->Checker().Language(), QStringLiteral("de_DE"));
+    EXPECT_EQ(spelling->Menu()->title(), QStringLiteral("&Rechtschreibung"));
+
+    Find<QAction>("mnu_Spell_Off")->trigger();
+    EXPECT_FALSE(spelling->Checker().Active());
+    Restart();
+    EXPECT_EQ(fm_->Spelling()->Choice(), TSpelling::kOff);
+    EXPECT_FALSE(fm_->Spelling()->Checker().Active());
+
+    for (QAction* item : fm_->Spelling()->Menu()->actions()) {
+        if (item->data().toString() == QStringLiteral("en_US")) {
+            item->trigger();
+            break;
+        }
+    }
+    Restart();
+    EXPECT_EQ(fm_->Spelling()->Checker().Language(),
+              QStringLiteral("en_US"));  // not the German of the interface
+    EXPECT_TRUE(recorder_.Errors().isEmpty()) << recorder_.Errors().join(u'\n').toStdString();
 }
