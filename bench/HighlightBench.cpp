@@ -1,0 +1,185 @@
+// The markup highlighting and spell checking of the editor: a keystroke in
+// the editor window with them on and with them off, the highlighter's own
+// share of a keystroke, and opening a message, whose longest stop of the
+// event loop is reported (counter "longest_ms").
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextDocumentLayout>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "app/U_Cmn_Files.h"
+#include "bench/RealisticMessage.h"
+#include "editor/Dm_Main.h"
+#include "editor/Fm_Main.h"
+#include "editor/MarkupHighlighter.h"
+#include "editor/MessageBuffer.h"
+#include "editor/SpellingMenu.h"
+
+namespace {
+
+QString Message(int characters) {
+    return QString::fromStdString(bench::RealisticMessage(
+        std::size_t(characters), bench::Measure::kCharacters, bench::Content::kEverything));
+}
+
+// A program folder in a temporary folder with the shipped data, not at its
+// first start.
+class BenchProgramFolder {
+public:
+    BenchProgramFolder() : exe_(dir_.path() + QStringLiteral("/quillora")) {
+        const QString source = QStringLiteral(QUILLORA_DATA_DIR "/");
+        QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString to = dir_.path() + u'/' + from.mid(source.size());
+            QDir().mkpath(QFileInfo(to).path());
+            QFile::copy(from, to);
+        }
+        QFile ini(dir_.path() + QStringLiteral("/quillora.ini"));
+        ini.open(QIODevice::WriteOnly);
+    }
+
+private:
+    QTemporaryDir dir_;
+    ScopedExecutablePath exe_;
+};
+
+// Runs the event loop until the spelling of the message is checked; gives
+// the longest single turn in milliseconds.
+double CheckAllSpelling(const TMarkupHighlighter& highlighter) {
+    double longest = 0;
+    QElapsedTimer turn;
+    do {
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+    } while (highlighter.SpellingPending());
+    return longest;
+}
+
+// The main window with a message of the given size, checked, the caret at
+// the start of a line half-way down; highlighting and spelling on or off.
+class Editor {
+public:
+    Editor(int characters, bool highlighting) {
+        dm_ = std::make_unique<TDmMain>();
+        fm_ = std::make_unique<TFmMain>(*dm_);
+        fm_->show();
+        memo_ = MessageBuffer();
+        TMarkupHighlighter* highlighter = fm_->Spelling()->Highlighter();
+        if (!highlighting) {
+            highlighter->setDocument(nullptr);
+        }
+        memo_->SetText(Message(characters));
+        CheckAllSpelling(*highlighter);
+        const QString text = memo_->Text();
+        memo_->SetSelStart(static_cast<int>(text.indexOf(u'\n', text.size() / 2) + 1));
+    }
+
+    void Keystroke() {
+        QTextCursor cursor = memo_->textCursor();
+        if (typed_) {
+            cursor.deletePreviousChar();
+        } else {
+            cursor.insertText(QStringLiteral("x"));
+        }
+        memo_->setTextCursor(cursor);
+        typed_ = !typed_;
+    }
+
+    TFmMain* Window() const { return fm_.get(); }
+
+private:
+    BenchProgramFolder folder_;
+    std::unique_ptr<TDmMain> dm_;
+    std::unique_ptr<TFmMain> fm_;
+    TMessageBuffer* memo_ = nullptr;
+    bool typed_ = false;
+};
+
+// The whole keystroke (auto-save, preview, highlighting, spelling), and the
+// same without highlighting and spelling.
+void BM_KeystrokeHighlighted(benchmark::State& state) {
+    Editor editor(static_cast<int>(state.range(0)) * 1024, true);
+    for (auto _ : state) {
+        editor.Keystroke();
+    }
+}
+
+void BM_KeystrokeNotHighlighted(benchmark::State& state) {
+    Editor editor(static_cast<int>(state.range(0)) * 1024, false);
+    for (auto _ : state) {
+        editor.Keystroke();
+    }
+}
+
+// The highlighter alone on the message, with the system's dictionary of
+// English (range 1) or without spelling (range 0): a word typed letter by
+// letter in a line half-way down and taken back, per keystroke.
+void BM_HighlighterKeystroke(benchmark::State& state) {
+    QTextDocument doc;
+    doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
+    TSpellChecker checker(TSpellChecker::SystemFolders());
+    if (state.range(1) != 0 && !checker.SetLanguage(QStringLiteral("en_US"))) {
+        state.SkipWithError("no en_US dictionary");
+        return;
+    }
+    TMarkupHighlighter highlighter(&doc, &checker, {});
+    highlighter.SetColors(MarkupColors(QPalette(), QColor()));
+    doc.setPlainText(Message(static_cast<int>(state.range(0)) * 1024));
+    CheckAllSpelling(highlighter);
+    QTextCursor cursor(doc.findBlockByNumber(doc.blockCount() / 2));
+    const QString word = QStringLiteral(" speling");
+    int typed = 0;
+    for (auto _ : state) {
+        if (typed < word.size()) {
+            cursor.insertText(word.at(typed));
+        } else {
+            cursor.deletePreviousChar();
+        }
+        typed = (typed + 1) % (2 * int(word.size()));
+        // The turn of the event loop ends with the keystroke.
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// Opening a message in the window: the text put in, then the event loop
+// run until its spelling is checked. The time is the whole; longest_ms the
+// longest the event loop was held at once (putting the text in included).
+void BM_OpenMessage(benchmark::State& state) {
+    Editor editor(1, true);
+    TMessageBuffer* memo = MessageBuffer();
+    TMarkupHighlighter* highlighter = editor.Window()->Spelling()->Highlighter();
+    const QString messages[] = {Message(static_cast<int>(state.range(0)) * 1024),
+                                Message(static_cast<int>(state.range(0)) * 1024 + 1)};
+    double longest = 0;
+    int flip = 0;
+    for (auto _ : state) {
+        QElapsedTimer put;
+        put.start();
+        memo->SetText(messages[flip]);
+        longest = std::max(longest, double(put.nsecsElapsed()) / 1e6);
+        longest = std::max(longest, CheckAllSpelling(*highlighter));
+        flip = 1 - flip;
+    }
+    state.counters["longest_ms"] = longest;
+}
+
+}  // namespace
+
+BENCHMARK(BM_KeystrokeHighlighted)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeNotHighlighted)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HighlighterKeystroke)->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenMessage)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(5);
