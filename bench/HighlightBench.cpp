@@ -155,11 +155,42 @@ void BM_HighlighterKeystroke(benchmark::State& state) {
     }
 }
 
+// The highlighter's own share of opening a message: the text put into a
+// document it highlights, then the event loop run until the spelling is
+// checked, with English spelling (range 1) or without (range 0); longest_ms
+// as below.
+void BM_HighlighterOpen(benchmark::State& state) {
+    QTextDocument doc;
+    doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
+    TSpellChecker checker(TSpellChecker::SystemFolders());
+    if (state.range(1) != 0 && !checker.SetLanguage(QStringLiteral("en_US"))) {
+        state.SkipWithError("no en_US dictionary");
+        return;
+    }
+    TMarkupHighlighter highlighter(&doc, &checker, {});
+    highlighter.SetColors(MarkupColors(QPalette(), QColor()));
+    QCoreApplication::processEvents();
+    const QString message = Message(static_cast<int>(state.range(0)) * 1024);
+    double longest = 0;
+    for (auto _ : state) {
+        // A new spelling generation each time, so that no line is known.
+        checker.SetLanguage(QString());
+        checker.SetLanguage(state.range(1) != 0 ? QStringLiteral("en_US") : QString());
+        QElapsedTimer put;
+        put.start();
+        doc.setPlainText(message);
+        longest = std::max(longest, double(put.nsecsElapsed()) / 1e6);
+        longest = std::max(longest, CheckAllSpelling(highlighter));
+    }
+    state.counters["longest_ms"] = longest;
+}
+
 // Opening a message in the window: the text put in, then the event loop
-// run until its spelling is checked. The time is the whole; longest_ms the
-// longest the event loop was held at once (putting the text in included).
+// run until its spelling is checked, with highlighting and spelling (range
+// 1) or without them. The time is the whole; longest_ms the longest the
+// event loop was held at once (putting the text in included).
 void BM_OpenMessage(benchmark::State& state) {
-    Editor editor(1, true);
+    Editor editor(1, state.range(1) != 0);
     TMessageBuffer* memo = MessageBuffer();
     TMarkupHighlighter* highlighter = editor.Window()->Spelling()->Highlighter();
     const QString messages[] = {Message(static_cast<int>(state.range(0)) * 1024),
@@ -182,4 +213,14 @@ void BM_OpenMessage(benchmark::State& state) {
 BENCHMARK(BM_KeystrokeHighlighted)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeNotHighlighted)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HighlighterKeystroke)->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OpenMessage)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HighlighterOpen)
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+// Range 1: with highlighting and spelling (1) or without (0).
+BENCHMARK(BM_OpenMessage)
+    ->Args({100, 1})
+    ->Args({100, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
