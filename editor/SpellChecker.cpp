@@ -27,10 +27,20 @@ bool IsApostrophe(QChar c) {
     return c == u'\'' || c == u'\u2019';
 }
 
-// Addresses are left alone whether or not the forum makes links of them.
+// Addresses are left alone whether or not the forum makes links of them, and
+// so are file and host names ("pic.gif", "example.org"): a dot between two
+// letters.
 bool LooksLikeAddress(QStringView chunk) {
-    return chunk.contains(u'@') || chunk.contains(u"://") ||
-           chunk.startsWith(u"www.", Qt::CaseInsensitive);
+    if (chunk.contains(u'@') || chunk.contains(u"://")) {
+        return true;
+    }
+    for (qsizetype i = chunk.indexOf(u'.'); i > 0 && i + 1 < chunk.size();
+         i = chunk.indexOf(u'.', i + 1)) {
+        if (chunk[i - 1].isLetterOrNumber() && chunk[i + 1].isLetter()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
