@@ -74,7 +74,12 @@ TEST_F(MainWindow, LaysOutMenuToolbarsPanelsAndStatusBar) {
     auto* back = Find<QMainWindow>("pnl_Back");
     auto* preview = Find<QDockWidget>("pnl_Preview");
     EXPECT_EQ(fm_->centralWidget(), back);
-    EXPECT_EQ(back->centralWidget(), Memo());
+    // The editor fills the middle, with the find bar (hidden) under it.
+    EXPECT_EQ(back->centralWidget(), Find<QWidget>("pnl_Editor"));
+    EXPECT_EQ(Memo()->parentWidget(), back->centralWidget());
+    auto* findBar = Find<QWidget>("pnl_Find");
+    EXPECT_EQ(findBar->parentWidget(), back->centralWidget());
+    EXPECT_TRUE(findBar->isHidden());
     EXPECT_EQ(back->dockWidgetArea(preview), Qt::TopDockWidgetArea);
     EXPECT_EQ(preview->allowedAreas(), Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
     EXPECT_TRUE(preview->isVisible());
