@@ -83,7 +83,7 @@ TEST_F(MainWindow, LaysOutMenuToolbarsPanelsAndStatusBar) {
     EXPECT_EQ(back->dockWidgetArea(preview), Qt::TopDockWidgetArea);
     EXPECT_EQ(preview->allowedAreas(), Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
     EXPECT_TRUE(preview->isVisible());
-    EXPECT_LT(preview->geometry().bottom(), Memo()->geometry().top());
+    EXPECT_LT(preview->geometry().bottom(), back->centralWidget()->geometry().top());
     auto* table = Find<QDockWidget>("pnl_Table");
     auto* smiles = Find<QDockWidget>("pnl_Smiles");
     EXPECT_EQ(fm_->dockWidgetArea(table), Qt::LeftDockWidgetArea);
