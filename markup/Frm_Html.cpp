@@ -54,7 +54,6 @@ TFrmHtml::TFrmHtml(QWidget* parent)
     connect(html_Viewer, &QTextBrowser::highlighted, this, &TFrmHtml::EOnHotSpotCovered);
     connect(html_Viewer, &QTextBrowser::anchorClicked, this, &TFrmHtml::EOnLinkClick);
     html_Viewer->viewport()->installEventFilter(this);
-    viewerFont_ = html_Viewer->font();
     patcher_ = std::make_unique<TDocumentPatcher>(html_Viewer);
 
     tmr_Hint = new QTimer(this);
@@ -145,6 +144,11 @@ void TFrmHtml::SetZoom(int percent) {
     }
     QScrollBar* bar = html_Viewer->verticalScrollBar();
     const double share = bar->maximum() > 0 ? double(bar->value()) / bar->maximum() : 0.0;
+    if (zoom_ == 100) {
+        // The font the window gave the view, which it may have changed since
+        // the view was made.
+        viewerFont_ = html_Viewer->font();
+    }
     zoom_ = percent;
     QFont font = viewerFont_;
     if (font.pixelSize() > 0) {

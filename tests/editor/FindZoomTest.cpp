@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include "app/IniFile.h"
+#include "app/Themes.h"
 #include "editor/ActionTable.h"
 #include "editor/Frm_Find.h"
 #include "markup/Frm_Html.h"
@@ -210,14 +211,7 @@ TEST_F(FindBar, HighlightsTheMatchesOnlyWhileOpenAndRecountsAfterTyping) {
     EXPECT_TRUE(Memo()->extraSelections().isEmpty());
 }
 
-TEST(FindBarColours, AMatchIsMarkedAndItsTextStaysReadableInLightAndDarkPalettes) {
-    const struct {
-        QColor base, text, highlight;
-    } palettes[] = {
-        {Qt::white, Qt::black, QColor(0x30, 0x8c, 0xc6)},
-        {QColor(0x23, 0x26, 0x29), QColor(0xef, 0xf0, 0xf1), QColor(0x3d, 0xae, 0xe9)},
-        {QColor(0x1e, 0x1e, 0x1e), Qt::white, QColor(0xff, 0xd7, 0x00)},
-    };
+TEST(FindBarColours, AMatchIsMarkedAndItsTextStaysReadableInEveryTheme) {
     const auto luminance = [](const QColor& c) {
         const auto channel = [](double v) {
             return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
@@ -225,17 +219,26 @@ TEST(FindBarColours, AMatchIsMarkedAndItsTextStaysReadableInLightAndDarkPalettes
         return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
                0.0722 * channel(c.blueF());
     };
-    for (const auto& p : palettes) {
-        QPalette palette;
-        palette.setColor(QPalette::Base, p.base);
-        palette.setColor(QPalette::Text, p.text);
-        palette.setColor(QPalette::Highlight, p.highlight);
+    QList<QPalette> palettes = {QPalette(Qt::black, Qt::white)};
+    for (const QString& name : ThemeNames()) {
+        if (const std::optional<TThemeData> theme = LoadThemeData(name)) {
+            palettes.append(theme->palette);
+        }
+    }
+    ASSERT_GT(palettes.size(), 10);
+    for (const QPalette& palette : palettes) {
+        const QColor base = palette.color(QPalette::Active, QPalette::Base);
+        const QColor text = palette.color(QPalette::Active, QPalette::Text);
         const QColor background = MatchBackground(palette);
-        EXPECT_NE(background, p.base) << p.base.name().toStdString();
         const double a = luminance(background);
-        const double b = luminance(p.text);
+        const double b = luminance(text);
         EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5)
-            << p.base.name().toStdString();
+            << base.name().toStdString();
+        // Visibly apart from the page around it.
+        const double apart = std::abs(background.redF() - base.redF()) +
+                             std::abs(background.greenF() - base.greenF()) +
+                             std::abs(background.blueF() - base.blueF());
+        EXPECT_GT(apart, 0.15) << base.name().toStdString();
     }
 }
 
