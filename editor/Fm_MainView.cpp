@@ -4,6 +4,7 @@
 
 #include "app/AppError.h"
 #include "app/Fonts.h"
+#include "app/Themes.h"
 #include "editor/ActionTable.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
@@ -22,6 +23,8 @@ namespace {
 const QString kZoomSection = QStringLiteral("Zoom");
 const QString kEditorZoomKey = QStringLiteral("Editor");
 const QString kPreviewZoomKey = QStringLiteral("Preview");
+// The theme's colour for the find bar's matches.
+const QString kFindMatchColor = QStringLiteral("FindMatch");
 
 }  // namespace
 
@@ -35,6 +38,12 @@ void TFmMain::SetUpFindAndZoom() {
     TFrmFind* bar = f.pnl_Find;
     dm_.Translator().Register(bar, TFrmFind::kSection,
                               [bar](const TTextLookup& lookup) { bar->ApplyTexts(lookup); });
+    const auto takeMatchColor = [this] {
+        const std::optional<TThemeData> theme = LoadThemeData(dm_.Switcher().Theme());
+        ui_->pnl_Find->SetMatchColor(theme ? theme->colors.value(kFindMatchColor) : QColor());
+    };
+    takeMatchColor();
+    connect(&dm_.Switcher(), &TThemeSwitcher::ThemeChanged, this, takeMatchColor);
     for (const TActionRow& row : ActionTable()) {
         if (row.kind == TActionKind::WindowCommand) {
             QAction* action = dm_.Action(row.id);

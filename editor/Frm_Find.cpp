@@ -360,7 +360,7 @@ void TFrmFind::Highlight() {
     const int to = last.position() + last.length();
 
     QTextCharFormat format;
-    format.setBackground(MatchBackground(editor_->palette()));
+    format.setBackground(matchColor_.isValid() ? matchColor_ : MatchBackground(editor_->palette()));
     QList<QTextEdit::ExtraSelection> selections;
     for (auto at = std::lower_bound(starts_.begin(), starts_.end(), from);
          at != starts_.end() && *at < to; ++at) {
@@ -371,6 +371,13 @@ void TFrmFind::Highlight() {
     }
     editor_->setExtraSelections(selections);
     highlighted_ = !selections.isEmpty();
+}
+
+void TFrmFind::SetMatchColor(const QColor& color) {
+    matchColor_ = color;
+    if (isVisible()) {
+        Highlight();
+    }
 }
 
 void TFrmFind::ClearHighlights() {

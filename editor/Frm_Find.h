@@ -37,7 +37,7 @@ struct TFindCountTexts {
 // Matches are counted over the whole text but only while the bar is shown,
 // and after typing pauses, so a keystroke in a long message costs nothing
 // more; only the matches in view are highlighted (extra selections of the
-// editor, drawn in a colour taken from its palette).
+// editor, drawn in the theme's colour for them or one taken from the palette).
 class TFrmFind : public QFrame {
     Q_OBJECT
 public:
@@ -74,6 +74,10 @@ public:
     // The number of matches in the editor's text as it is now.
     int MatchCount();
 
+    // The background of highlighted matches; an invalid colour lets the bar
+    // derive one from the editor's palette (see MatchBackground).
+    void SetMatchColor(const QColor& color);
+
     // The bar's translatable texts by number, and setting them.
     static QList<TTextEntry> Texts();
     void ApplyTexts(const TTextLookup& lookup);
@@ -106,6 +110,7 @@ private:
     std::vector<int> starts_;  // the matches of the last count
     bool stale_ = true;        // the text or the pattern changed since
     bool highlighted_ = false;
+    QColor matchColor_;
 };
 
 // The background of a highlighted match: the palette's highlight colour

@@ -198,7 +198,13 @@ TEST_F(FindBar, HighlightsTheMatchesOnlyWhileOpenAndRecountsAfterTyping) {
     ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown.at(1).cursor.selectionStart(), 3);
     EXPECT_EQ(shown.at(1).cursor.selectedText(), QStringLiteral("ab"));
-    EXPECT_EQ(shown.at(0).format.background().color(), MatchBackground(Memo()->palette()));
+    // In the theme's colour, which follows a change of theme.
+    dm_->Switcher().SetTheme(QStringLiteral("Nexos3"));
+    EXPECT_EQ(Memo()->extraSelections().at(0).format.background().color(),
+              QColor(0x6a, 0x54, 0x17));
+    dm_->Switcher().SetTheme(QStringLiteral("Default"));
+    EXPECT_EQ(Memo()->extraSelections().at(0).format.background().color(),
+              MatchBackground(Memo()->palette()));
 
     // Typing in the editor counts again once it pauses.
     Memo()->setFocus();
@@ -211,7 +217,14 @@ TEST_F(FindBar, HighlightsTheMatchesOnlyWhileOpenAndRecountsAfterTyping) {
     EXPECT_TRUE(Memo()->extraSelections().isEmpty());
 }
 
-TEST(FindBarColours, AMatchIsMarkedAndItsTextStaysReadableInEveryTheme) {
+namespace {
+
+double Apart(const QColor& a, const QColor& b) {
+    return std::abs(a.redF() - b.redF()) + std::abs(a.greenF() - b.greenF()) +
+           std::abs(a.blueF() - b.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
     const auto luminance = [](const QColor& c) {
         const auto channel = [](double v) {
             return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
@@ -219,26 +232,40 @@ TEST(FindBarColours, AMatchIsMarkedAndItsTextStaysReadableInEveryTheme) {
         return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
                0.0722 * channel(c.blueF());
     };
-    QList<QPalette> palettes = {QPalette(Qt::black, Qt::white)};
-    for (const QString& name : ThemeNames()) {
-        if (const std::optional<TThemeData> theme = LoadThemeData(name)) {
-            palettes.append(theme->palette);
-        }
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+// The themes' own colour for matches stands apart from the selection and the
+// page (its contrast with the text is checked with the themes' other pairs).
+TEST(FindBarColours, EveryThemeMarksMatchesApartFromTheSelectionAndThePage) {
+    for (const QString& name : ThemeNames().mid(1)) {
+        const std::optional<TThemeData> theme = LoadThemeData(name);
+        ASSERT_TRUE(theme);
+        const QColor match = theme->colors.value(QStringLiteral("FindMatch"));
+        ASSERT_TRUE(match.isValid()) << name.toStdString();
+        EXPECT_GT(Apart(match, theme->palette.color(QPalette::Highlight)), 0.4)
+            << name.toStdString();
+        EXPECT_GT(Apart(match, theme->palette.color(QPalette::Base)), 0.3) << name.toStdString();
     }
-    ASSERT_GT(palettes.size(), 10);
-    for (const QPalette& palette : palettes) {
-        const QColor base = palette.color(QPalette::Active, QPalette::Base);
-        const QColor text = palette.color(QPalette::Active, QPalette::Text);
-        const QColor background = MatchBackground(palette);
-        const double a = luminance(background);
-        const double b = luminance(text);
-        EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5)
-            << base.name().toStdString();
-        // Visibly apart from the page around it.
-        const double apart = std::abs(background.redF() - base.redF()) +
-                             std::abs(background.greenF() - base.greenF()) +
-                             std::abs(background.blueF() - base.blueF());
-        EXPECT_GT(apart, 0.15) << base.name().toStdString();
+    // Without a theme the colour comes from the desktop's palette, light or dark.
+    const struct {
+        QColor base, text, highlight;
+    } desktops[] = {
+        {Qt::white, Qt::black, QColor(0x30, 0x8c, 0xc6)},
+        {QColor(0x23, 0x26, 0x29), QColor(0xef, 0xf0, 0xf1), QColor(0x3d, 0xae, 0xe9)},
+    };
+    for (const auto& desktop : desktops) {
+        QPalette palette;
+        palette.setColor(QPalette::Base, desktop.base);
+        palette.setColor(QPalette::Text, desktop.text);
+        palette.setColor(QPalette::Highlight, desktop.highlight);
+        const QColor match = MatchBackground(palette);
+        EXPECT_GE(Contrast(match, desktop.text), 4.5) << desktop.base.name().toStdString();
+        EXPECT_GT(Apart(match, desktop.base), 0.3) << desktop.base.name().toStdString();
     }
 }
 
