@@ -1,8 +1,11 @@
 #include "editor/Frm_Find.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPalette>
 #include <QScrollBar>
 #include <QShortcut>
@@ -121,6 +124,7 @@ TFrmFind::TFrmFind(QWidget* parent) : QFrame(parent), ui_(std::make_unique<Ui::T
             GuardedSlot([this](auto&&...) { Close(); }));
     f.edt_Find->installEventFilter(this);
     f.edt_Replace->installEventFilter(this);
+    f.lbl_FindCount->installEventFilter(this);
 
     // Escape anywhere in the bar closes it; in the editor too, see SetEditor.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -289,7 +293,7 @@ bool TFrmFind::FindPrevious() {
 // Selects the match at position, the caret at its end; -1 says there is none.
 bool TFrmFind::GoTo(int position) {
     if (position < 0) {
-        ui_->lbl_FindCount->setText(starts_.empty() ? texts_.none : texts_.noMore);
+        SetCountText(starts_.empty() ? texts_.none : texts_.noMore);
         return false;
     }
     QTextCursor cursor = editor_->textCursor();
@@ -324,7 +328,7 @@ int TFrmFind::ReplaceAll() {
     const int replaced =
         editor_->ReplaceEach(starts_, int(pattern_.size()), ui_->edt_Replace->text());
     Recount();
-    ui_->lbl_FindCount->setText(texts_.replaced.arg(replaced));
+    SetCountText(texts_.replaced.arg(replaced));
     return replaced;
 }
 
@@ -343,7 +347,7 @@ void TFrmFind::ShowCount() {
             text = texts_.count.arg(starts_.size());
         }
     }
-    ui_->lbl_FindCount->setText(text);
+    SetCountText(text);
 }
 
 // Only the matches in view get a highlight, so that a pattern found thousands
@@ -351,6 +355,11 @@ void TFrmFind::ShowCount() {
 void TFrmFind::Highlight() {
     if (editor_ == nullptr || !isVisible() || starts_.empty()) {
         ClearHighlights();
+        return;
+    }
+    if (stale_) {
+        // The places found last may have moved; the highlights already shown
+        // move with the text, and the recount draws the rest.
         return;
     }
     const QRect view = editor_->viewport()->rect();
@@ -371,6 +380,21 @@ void TFrmFind::Highlight() {
     }
     editor_->setExtraSelections(selections);
     highlighted_ = !selections.isEmpty();
+}
+
+void TFrmFind::SetCountText(const QString& text) {
+    countText_ = text;
+    ElideCount();
+}
+
+// The count's text as far as the label has room, the whole of it in the
+// tooltip when that is not all.
+void TFrmFind::ElideCount() {
+    QLabel* label = ui_->lbl_FindCount;
+    const QString shown =
+        label->fontMetrics().elidedText(countText_, Qt::ElideRight, label->contentsRect().width());
+    label->setText(shown);
+    label->setToolTip(shown == countText_ ? QString() : countText_);
 }
 
 void TFrmFind::SetMatchColor(const QColor& color) {
@@ -394,6 +418,9 @@ bool TFrmFind::eventFilter(QObject* watched, QEvent* event) {
         Guarded([this, back] { back ? FindPrevious() : FindNext(); });
         return true;
     }
+    if (watched == f.lbl_FindCount && event->type() == QEvent::Resize) {
+        ElideCount();
+    }
     if (watched == f.edt_Replace && IsEnterKey(event)) {
         Guarded([this] { Replace(); });
         return true;
@@ -414,5 +441,14 @@ void TFrmFind::ApplyTexts(const TTextLookup& lookup) {
     for (const TFindText& row : kTexts) {
         row.apply(*ui_, texts_, LookUpText(lookup, row.number, QString::fromUtf8(row.english)));
     }
+    // Room for the count itself, so that it is never cut and the bar does not
+    // shift as it changes; a longer message is shortened to the room there is.
+    const QFontMetrics metrics = ui_->lbl_FindCount->fontMetrics();
+    int width = 0;
+    for (const QString& text :
+         {texts_.position.arg(9999).arg(9999), texts_.count.arg(9999), texts_.replaced.arg(9999)}) {
+        width = std::max(width, metrics.horizontalAdvance(text));
+    }
+    ui_->lbl_FindCount->setMinimumWidth(width);
     ShowCount();
 }

@@ -73,6 +73,8 @@ public:
 
     // The number of matches in the editor's text as it is now.
     int MatchCount();
+    // What the count label says, before it is shortened to fit.
+    const QString& CountText() const { return countText_; }
 
     // The background of highlighted matches; an invalid colour lets the bar
     // derive one from the editor's palette (see MatchBackground).
@@ -97,6 +99,8 @@ private:
     void Recount();
     bool GoTo(int position);
     void ShowCount();
+    void SetCountText(const QString& text);
+    void ElideCount();
     void Highlight();
     void ClearHighlights();
 
@@ -111,6 +115,7 @@ private:
     bool stale_ = true;        // the text or the pattern changed since
     bool highlighted_ = false;
     QColor matchColor_;
+    QString countText_;
 };
 
 // The background of a highlighted match: the palette's highlight colour

@@ -30,7 +30,7 @@ protected:
     }
     QLineEdit* FindField() const { return Part<QLineEdit>("edt_Find"); }
     QLineEdit* ReplaceField() const { return Part<QLineEdit>("edt_Replace"); }
-    QString CountText() const { return Part<QLabel>("lbl_FindCount")->text(); }
+    QString CountText() const { return Bar()->CountText(); }
     QString Selected() const { return Memo()->textCursor().selectedText(); }
     int SelectedAt() const { return Memo()->textCursor().selectionStart(); }
 
@@ -91,7 +91,8 @@ TEST_F(FindBar, CountsAndVisitsMatchesWithTheCaseAndWholeWordOptions) {
     F3();
     EXPECT_EQ(SelectedAt(), 4);
     EXPECT_EQ(CountText(), QStringLiteral("2 of 5"));
-    QTest::keyClick(FindField(), Qt::Key_Return);  // Enter in the field is F3 too
+    EXPECT_EQ(Part<QLabel>("lbl_FindCount")->text(), CountText());  // the count is never cut
+    QTest::keyClick(FindField(), Qt::Key_Return);                   // Enter in the field is F3 too
     EXPECT_EQ(SelectedAt(), 8);
     F3();
     EXPECT_EQ(Selected(), QStringLiteral("CAT"));
