@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
@@ -79,6 +80,20 @@ TEST_F(FindBar, CtrlFOpensWithTheSelectionAndEscapeClosesBackToTheEditor) {
     QTest::keyClick(Memo(), Qt::Key_Escape);
     EXPECT_TRUE(Bar()->isHidden());
     EXPECT_EQ(QApplication::focusWidget(), Memo());
+}
+
+TEST_F(FindBar, TheBarsTextsFollowTheInterfaceLanguage) {
+    Open(QStringLiteral("eins zwei eins"), Qt::Key_H);
+    Search(QStringLiteral("eins"));
+    auto* languages = Find<QMenu>("mnu_View_Languages");
+    emit languages->aboutToShow();
+    languages->actions().at(1)->trigger();  // Deutsch
+    EXPECT_EQ(Part<QCheckBox>("chk_MatchCase")->text(), QStringLiteral("Groß-/Kleinschreibung"));
+    EXPECT_EQ(Part<QPushButton>("btn_ReplaceAll")->text(), QStringLiteral("Alle ersetzen"));
+    EXPECT_EQ(CountText(), QStringLiteral("1 von 2"));
+    EXPECT_EQ(dm_->Action(TActionId::EditFind)->text(), QStringLiteral("&Suchen..."));
+    EXPECT_EQ(dm_->Action(TActionId::ViewZoomReset)->text(), QStringLiteral("&Originalgröße"));
+    EXPECT_TRUE(recorder_.Errors().isEmpty()) << recorder_.Errors().join(u'\n').toStdString();
 }
 
 TEST_F(FindBar, CountsAndVisitsMatchesWithTheCaseAndWholeWordOptions) {
