@@ -123,8 +123,8 @@ private:
     void SetUpSettings();
     void SpreadWindowFont();
     void SetUpFindAndZoom();
-    void ZoomLoad(const TIniFile& ini);
-    void ZoomSave(TIniFile& ini) const;
+    void FindAndZoomLoad(const TIniFile& ini);
+    void FindAndZoomSave(TIniFile& ini) const;
     // The preview when it has the keyboard focus, else the editor.
     bool PreviewHasFocus() const;
 

@@ -4,6 +4,7 @@
 
 #include "app/AppError.h"
 #include "app/Fonts.h"
+#include "app/PropStorMan.h"
 #include "app/Themes.h"
 #include "editor/ActionTable.h"
 #include "editor/Dm_Main.h"
@@ -15,14 +16,18 @@
 #include "ui_Fm_Main.h"
 
 // The main window's find bar and zoom: the commands that drive them, the
-// wheel over the editor and the preview, and the two zoom levels that last
-// between runs.
+// wheel over the editor and the preview, and the find options and the two
+// zoom levels that last between runs.
 
 namespace {
 
 const QString kZoomSection = QStringLiteral("Zoom");
 const QString kEditorZoomKey = QStringLiteral("Editor");
 const QString kPreviewZoomKey = QStringLiteral("Preview");
+const QString kFindSection = QStringLiteral("Find");
+const QString kMatchCaseKey = QStringLiteral("MatchCase");
+const QString kWholeWordsKey = QStringLiteral("WholeWords");
+const QString kWrapAroundKey = QStringLiteral("WrapAround");
 // The theme's colour for the find bar's matches.
 const QString kFindMatchColor = QStringLiteral("FindMatch");
 
@@ -117,14 +122,25 @@ void TFmMain::SetPreviewZoom(int percent) {
     FrmPreview_->SetZoom(percent);
 }
 
-// A level missing from the file is the normal size, so that the defaults
-// file of a version without zoom brings both back to 100 % too.
-void TFmMain::ZoomLoad(const TIniFile& ini) {
+// A value missing from the file is the first run's, so that the defaults
+// file of a version without these brings them back too.
+void TFmMain::FindAndZoomLoad(const TIniFile& ini) {
     SetEditorZoom(ZoomFromText(ini.Value(kZoomSection, kEditorZoomKey)));
     SetPreviewZoom(ZoomFromText(ini.Value(kZoomSection, kPreviewZoomKey)));
+    const TFindChoices first;
+    const auto read = [&ini](const QString& key, bool fallback) {
+        return TPropStorMan::ToBool(ini.Value(kFindSection, key), fallback);
+    };
+    ui_->pnl_Find->SetChoices({read(kMatchCaseKey, first.matchCase),
+                               read(kWholeWordsKey, first.wholeWords),
+                               read(kWrapAroundKey, first.wrapAround)});
 }
 
-void TFmMain::ZoomSave(TIniFile& ini) const {
+void TFmMain::FindAndZoomSave(TIniFile& ini) const {
     ini.SetValue(kZoomSection, kEditorZoomKey, QString::number(editorZoom_));
     ini.SetValue(kZoomSection, kPreviewZoomKey, QString::number(previewZoom_));
+    const TFindChoices choices = ui_->pnl_Find->Choices();
+    ini.SetValue(kFindSection, kMatchCaseKey, TPropStorMan::FromBool(choices.matchCase));
+    ini.SetValue(kFindSection, kWholeWordsKey, TPropStorMan::FromBool(choices.wholeWords));
+    ini.SetValue(kFindSection, kWrapAroundKey, TPropStorMan::FromBool(choices.wrapAround));
 }

@@ -168,6 +168,19 @@ QString TFrmFind::Pattern() const {
     return PatternForDocument(ui_->edt_Find->text());
 }
 
+TFindChoices TFrmFind::Choices() const {
+    const Ui::TFrmFind& f = *ui_;
+    return {f.chk_MatchCase->isChecked(), f.chk_WholeWords->isChecked(),
+            f.chk_WrapAround->isChecked()};
+}
+
+void TFrmFind::SetChoices(const TFindChoices& choices) {
+    Ui::TFrmFind& f = *ui_;
+    f.chk_MatchCase->setChecked(choices.matchCase);
+    f.chk_WholeWords->setChecked(choices.wholeWords);
+    f.chk_WrapAround->setChecked(choices.wrapAround);
+}
+
 bool TFrmFind::ReplaceShown() const {
     return !ui_->edt_Replace->isHidden();
 }

@@ -21,6 +21,13 @@ namespace Ui {
 class TFrmFind;
 }
 
+// The find bar's options as the user left them.
+struct TFindChoices {
+    bool matchCase = false;
+    bool wholeWords = false;
+    bool wrapAround = true;
+};
+
 // What the find bar's count label says, in the interface language.
 struct TFindCountTexts {
     QString position;  // "%1 of %2": the selection is match %1 of %2
@@ -75,6 +82,9 @@ public:
     int MatchCount();
     // What the count label says, before it is shortened to fit.
     const QString& CountText() const { return countText_; }
+
+    TFindChoices Choices() const;
+    void SetChoices(const TFindChoices& choices);
 
     // The background of highlighted matches; an invalid colour lets the bar
     // derive one from the editor's palette (see MatchBackground).

@@ -388,21 +388,30 @@ TEST_F(Zoom, ThePreviewZoomScalesThePageAndKeepsTheScrollShare) {
     EXPECT_NEAR(double(bar->value()) / bar->maximum(), 0.5, 0.05);
 }
 
-TEST_F(Zoom, BothLevelsLastIntoTheNextRunAndLoadDefaultsResetsThem) {
+TEST_F(Zoom, BothLevelsAndTheFindOptionsLastIntoTheNextRunAndLoadDefaultsResetsThem) {
     Restart();  // from here on a settings file and a defaults file exist
     const double normal = EditorSize();
     fm_->SetEditorZoom(150);
     fm_->SetPreviewZoom(75);
+    fm_->FindBar()->SetChoices({true, true, false});
     Restart();
     EXPECT_EQ(fm_->EditorZoom(), 150);
     EXPECT_EQ(fm_->PreviewZoom(), 75);
     EXPECT_EQ(fm_->FrmPreview()->Zoom(), 75);
     EXPECT_NEAR(EditorSize(), normal * 1.5, 0.5);
+    const TFindChoices kept = fm_->FindBar()->Choices();
+    EXPECT_TRUE(kept.matchCase);
+    EXPECT_TRUE(kept.wholeWords);
+    EXPECT_FALSE(kept.wrapAround);
 
     Item("mnu_Opt_Defaults")->trigger();
     EXPECT_EQ(fm_->EditorZoom(), 100);
     EXPECT_EQ(fm_->PreviewZoom(), 100);
     EXPECT_DOUBLE_EQ(EditorSize(), normal);
+    const TFindChoices first = fm_->FindBar()->Choices();
+    EXPECT_FALSE(first.matchCase);
+    EXPECT_FALSE(first.wholeWords);
+    EXPECT_TRUE(first.wrapAround);
 
     // A level written by hand that is out of range starts at the normal size.
     fm_->SetEditorZoom(200);
