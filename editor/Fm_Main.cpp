@@ -58,6 +58,7 @@ TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
     ConnectVisibilityItems();
     BuildThemesMenu();
     SetUpSettings();
+    SetUpFindAndZoom();
     SetUpSpelling();
 
     resize(650, 500);

@@ -173,6 +173,7 @@ void TFmMain::LoadWindowState() {
     // A theme that is not on offer leaves the current one.
     dm_.Switcher().SetTheme(theme);
     PropStorageLoad(ini);
+    FindAndZoomLoad(ini);
     EAfterLoadProps();
 }
 
@@ -180,6 +181,7 @@ void TFmMain::SaveWindowState() {
     dm_.PropStorMan().Modify([this](TIniFile& ini) {
         Customizer->Save(ini, dm_.Switcher().Theme());
         PropStorageSave(ini);
+        FindAndZoomSave(ini);
     });
 }
 
