@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -155,6 +157,23 @@ void BM_HighlighterKeystroke(benchmark::State& state) {
     }
 }
 
+// The scan of one pasted line of a megabyte that repeats a piece with no end
+// (range 0: "[color=", 1: "[url][b]", 2: ":x"), which a naive scan takes
+// quadratic time over.
+void BM_ScanHostileLine(benchmark::State& state) {
+    const char* const pieces[] = {"[color=", "[url][b]", ":x"};
+    const std::string piece = pieces[state.range(0)];
+    std::string line;
+    while (line.size() < (std::size_t(1) << 20)) {
+        line += piece;
+    }
+    const ib2html::LineScanner scanner([](std::string_view) { return false; });
+    std::vector<std::uint16_t> roles;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scanner.Scan(line, ib2html::kFirstLineState, roles));
+    }
+}
+
 // The highlighter's own share of opening a message: the text put into a
 // document it highlights, then the event loop run until the spelling is
 // checked, with English spelling (range 1) or without (range 0); longest_ms
@@ -213,6 +232,7 @@ void BM_OpenMessage(benchmark::State& state) {
 BENCHMARK(BM_KeystrokeHighlighted)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeNotHighlighted)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HighlighterKeystroke)->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanHostileLine)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HighlighterOpen)
     ->Args({100, 0})
     ->Args({100, 1})

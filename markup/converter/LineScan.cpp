@@ -246,7 +246,7 @@ private:
     // "[name=value]": the value runs to the next "]" and must not be empty.
     void AtValueTag(const TagSyntax& tag) {
         const std::size_t from = pos_ + tag.tag.size();
-        const std::size_t close = FindByte(line_, from, ']');
+        const std::size_t close = NextCloseBracket(from);
         if (close == kNone) {
             Mark(pos_, from, kUnclosedRole);
             pos_ = from;
@@ -260,6 +260,18 @@ private:
         Mark(from, close, static_cast<std::uint16_t>(kValueRole | ContentRoles(tag.content)));
         Mark(close, close + 1, kTagRole);
         pos_ = close + 1;
+    }
+
+    // The first "]" at or after from. A line of value tags that no "]"
+    // follows would otherwise be searched to its end once per tag.
+    std::size_t NextCloseBracket(std::size_t from) {
+        const bool known =
+            closeFrom_ != kNone && from >= closeFrom_ && (closeAt_ == kNone || from <= closeAt_);
+        if (!known) {
+            closeFrom_ = from;
+            closeAt_ = FindByte(line_, from, ']');
+        }
+        return closeAt_;
     }
 
     // "[url]text[/url]": the text holds no "[" but of the tags rendered
@@ -299,6 +311,9 @@ private:
     std::size_t pos_ = 0;
     std::size_t bodyFrom_ = 0;  // the body roles are given up to here
     std::size_t linkEnd_ = 0;   // the end of the last auto-link
+    // The last search for "]": where it started and what it found.
+    std::size_t closeFrom_ = kNone;
+    std::size_t closeAt_ = kNone;
 };
 
 }  // namespace

@@ -159,6 +159,37 @@ TEST(LineScan, StateCarriesWhatALineLeftOpen) {
     EXPECT_EQ(scanner.Scan(closing, state, roles), ib2html::kFirstLineState);
 }
 
+// Lines a user can paste that would drive a naive scan into quadratic time;
+// only the result is checked here, bench/ shows the time.
+TEST(LineScan, HostileLinesScanWhole) {
+    const LineScanner scanner;
+    std::vector<std::uint16_t> roles;
+    const auto repeat = [](const std::string& piece, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += piece;
+        }
+        return text;
+    };
+    const std::string values = repeat("[color=", 100000);
+    EXPECT_EQ(scanner.Scan(values, ib2html::kFirstLineState, roles), ib2html::kFirstLineState);
+    EXPECT_EQ(roles.size(), values.size());
+    EXPECT_EQ(roles[0], ib2html::kUnclosedRole);
+    EXPECT_EQ(roles[values.size() - 1], ib2html::kUnclosedRole);
+
+    // Every value tag but the last finds the one "]" at the end of the line.
+    const std::string closed = values + "]";
+    scanner.Scan(closed, ib2html::kFirstLineState, roles);
+    EXPECT_EQ(roles[0], ib2html::kTagRole);
+    EXPECT_EQ(roles[7], ib2html::kValueRole);
+    EXPECT_EQ(roles[closed.size() - 1], ib2html::kTagRole);
+
+    const std::string enclosing = repeat("[url][b]", 100000);
+    scanner.Scan(enclosing, ib2html::kFirstLineState, roles);
+    EXPECT_EQ(roles[0], ib2html::kUnclosedRole);
+    EXPECT_EQ(roles[5], ib2html::kTagRole);
+}
+
 // The description is what the converter does: every tag it names is rendered
 // in its shape, what it names as link or picture becomes one, and bracket
 // text it does not name stays as typed.
