@@ -14,6 +14,7 @@ namespace {
 class TBlockSpelling : public QTextBlockUserData {
 public:
     std::vector<TTextSpan> misspelled;
+    std::size_t textKey = 0;
     std::size_t key = 0;
     int generation = -1;
     bool checked = false;
@@ -179,13 +180,20 @@ void TMarkupHighlighter::MarkSpelling(const QString& text,
         data = new TBlockSpelling;
         setCurrentBlockUserData(data);
     }
+    const std::size_t textKey = qHash(text);
     const std::size_t key = SpellingKey(text, roles);
     const bool known =
         data->checked && data->key == key && data->generation == speller_->Generation();
     if (!known) {
         if (!forceCheck_ && !MayCheckNow()) {
             data->checked = false;
-            data->misspelled.clear();
+            // A line whose text is unchanged keeps its marks until it is
+            // checked again, so that they do not blink off and on.
+            if (data->textKey != textKey) {
+                data->misspelled.clear();
+            } else {
+                ApplySpelling(data->misspelled, roles);
+            }
             if (!pendingTimer_.isActive()) {
                 pendingFrom_ = currentBlock().blockNumber();
                 pendingTimer_.start();
@@ -198,11 +206,20 @@ void TMarkupHighlighter::MarkSpelling(const QString& text,
                 data->misspelled.push_back(word);
             }
         }
+        data->textKey = textKey;
         data->key = key;
         data->generation = speller_->Generation();
         data->checked = true;
     }
-    for (const TTextSpan& word : data->misspelled) {
+    ApplySpelling(data->misspelled, roles);
+}
+
+void TMarkupHighlighter::ApplySpelling(const std::vector<TTextSpan>& misspelled,
+                                       const std::vector<std::uint16_t>& roles) {
+    for (const TTextSpan& word : misspelled) {
+        if (std::size_t(word.start) + std::size_t(word.length) > roles.size()) {
+            continue;
+        }
         QTextCharFormat format = FormatFor(roles[std::size_t(word.start)]);
         format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
         if (colors_.misspelled.isValid()) {
@@ -247,6 +264,19 @@ void TMarkupHighlighter::CheckPendingSlice() {
             pendingTimer_.start();
             return;
         }
+    }
+}
+
+void TMarkupHighlighter::CheckLineNow(int position) {
+    QTextDocument* doc = document();
+    if (doc == nullptr || speller_ == nullptr || !speller_->Active()) {
+        return;
+    }
+    const QTextBlock block = doc->findBlock(position);
+    const auto* data = static_cast<const TBlockSpelling*>(block.userData());
+    if (data == nullptr || !data->checked || data->generation != speller_->Generation()) {
+        const QScopedValueRollback<bool> force(forceCheck_, true);
+        rehighlightBlock(block);
     }
 }
 

@@ -48,6 +48,9 @@ public:
 
     void SetColors(const TMarkupColors& colors);
 
+    // Checks the line of position (a document position) at once if it still
+    // waits, as for the context menu of a word on it.
+    void CheckLineNow(int position);
     // The misspelled word that covers position (a document position), if any.
     std::optional<TTextSpan> MisspelledAt(int position) const;
     // Checks every line again, after the dictionary or its words changed.
@@ -66,6 +69,8 @@ protected:
 private:
     const QTextCharFormat& FormatFor(std::uint16_t roles);
     void MarkSpelling(const QString& text, const std::vector<std::uint16_t>& roles);
+    void ApplySpelling(const std::vector<TTextSpan>& misspelled,
+                       const std::vector<std::uint16_t>& roles);
     bool MayCheckNow();
     void CheckPendingSlice();
 

@@ -151,6 +151,7 @@ void TSpelling::PrepareContextMenu(QMenu* menu, int position) {
         menu->addSeparator();
         menu->addMenu(mnu_Opt_Spelling);
     }
+    highlighter_->CheckLineNow(position);
     const std::optional<TTextSpan> span = highlighter_->MisspelledAt(position);
     if (!span) {
         return;

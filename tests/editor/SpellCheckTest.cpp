@@ -325,6 +325,12 @@ TEST_F(SpellingBuffer, AnOpenedMessageIsCheckedInSlices) {
     memo_.SetText(text);
     EXPECT_TRUE(spelling_->Highlighter()->SpellingPending());
     const QTextDocument* doc = memo_.document();
+    // A line that still waits is checked when its word's menu opens.
+    const int waiting = doc->findBlockByNumber(3999).position() + int(text.indexOf(u'h', 10));
+    EXPECT_FALSE(spelling_->Highlighter()->MisspelledAt(waiting));
+    QMenu menu;
+    spelling_->PrepareContextMenu(&menu, waiting);
+    EXPECT_EQ(menu.actions().first()->text(), QStringLiteral("house"));
     EXPECT_EVENTUALLY(!spelling_->Highlighter()->SpellingPending());
     for (int line : {0, 1999, 3999}) {
         const int at = doc->findBlockByNumber(line).position() + int(text.indexOf(u'h', 10));
