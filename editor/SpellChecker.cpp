@@ -188,6 +188,9 @@ void TSpellChecker::SetPersonalFile(const QString& path) {
     const QString text = QString::fromUtf8(ReadFileBytes(path, kMaxPersonalFile));
     for (QStringView line : QStringView(text).split(u'\n')) {
         const QString word = line.trimmed().toString();
+        if (!word.isEmpty() && !personalWords_.contains(word)) {
+            personalWords_.append(word);
+        }
         if (!word.isEmpty() && !accepted_.contains(word)) {
             accepted_.insert(word);
             if (hunspell_ != nullptr) {
@@ -233,16 +236,17 @@ QStringList TSpellChecker::Suggestions(const QString& word, int most) const {
 }
 
 void TSpellChecker::AddToPersonal(const QString& word) {
+    if (word.isEmpty() || personalWords_.contains(word)) {
+        return;
+    }
     Ignore(word);
+    personalWords_.append(word);
     if (personalFile_.isEmpty()) {
         return;
     }
-    QFile file(personalFile_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
-        file.write((word + u'\n').toUtf8()) < 0 || !file.flush()) {
-        throw AppError(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(personalFile_, file.errorString()));
-    }
+    // The whole list, replacing the file at once: a failed write keeps the
+    // words saved before.
+    WriteFileAtomically(personalFile_, (personalWords_.join(u'\n') + u'\n').toUtf8());
 }
 
 void TSpellChecker::Ignore(const QString& word) {

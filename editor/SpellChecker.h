@@ -58,7 +58,7 @@ public:
     bool Active() const { return hunspell_ != nullptr; }
 
     // The personal word list, one word a line in UTF-8; read at once (a
-    // missing file is an empty list) and added to from AddToPersonal.
+    // missing file is an empty list) and written whole by AddToPersonal.
     void SetPersonalFile(const QString& path);
 
     // True when the word is spelled right, or checking is off.
@@ -83,7 +83,8 @@ private:
     QByteArray encoding_;
     std::unique_ptr<Hunspell> hunspell_;
     QString personalFile_;
-    QSet<QString> accepted_;  // personal and ignored words
+    QStringList personalWords_;  // as the file keeps them, in order
+    QSet<QString> accepted_;     // personal and ignored words
     mutable QHash<QString, bool> known_;
     int generation_ = 0;
 };
