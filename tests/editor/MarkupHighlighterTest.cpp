@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 #include <QPalette>
@@ -96,6 +97,13 @@ struct HighlightCase {
     const char* text;
     const char* expected;
 };
+
+void PrintTo(const HighlightCase& c, std::ostream* out) {
+    // On one line, as the test lists show it.
+    for (const char* ch = c.text; *ch != '\0'; ++ch) {
+        *out << (*ch == '\n' ? std::string("\\n") : std::string(1, *ch));
+    }
+}
 
 const HighlightCase kCases[] = {
     {"[b]bold[/b] [foo] text", "{tag:[b]}bold{tag:[/b]} [foo] text"},

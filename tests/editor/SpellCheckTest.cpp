@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 #include <QFile>
@@ -58,6 +59,13 @@ struct WordsCase {
     const char* line;
     const char* words;
 };
+
+void PrintTo(const WordsCase& c, std::ostream* out) {
+    // On one line, as the test lists show it.
+    for (const char* ch = c.line; *ch != '\0'; ++ch) {
+        *out << (*ch == '\n' ? std::string("\\n") : std::string(1, *ch));
+    }
+}
 
 const WordsCase kWordsCases[] = {
     {"Hello wrld", "Hello|wrld"},

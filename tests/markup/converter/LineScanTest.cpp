@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ struct ScanCase {
     const char* text;
     const char* expected;
 };
+
+void PrintTo(const ScanCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const ScanCase kCases[] = {
     {"nominal: simple tags in any letter case", "[b]bold[/b] and [I]x[/i]",
