@@ -132,13 +132,16 @@ QString TSpellChecker::DefaultLanguage(const QString& interfaceLanguage,
         {QStringLiteral("russian"), QStringLiteral("ru_RU")},
     };
     const QString wanted = kByInterface.value(interfaceLanguage.toLower(), QStringLiteral("en_US"));
-    if (installed.contains(wanted)) {
-        return wanted;
-    }
-    const QString prefix = wanted.left(3);
-    for (const QString& code : installed) {
-        if (code.startsWith(prefix)) {
-            return code;
+    // The language asked for, else English, each in the country asked for
+    // first; else whatever there is.
+    for (const QString& choice : {wanted, QStringLiteral("en_US")}) {
+        if (installed.contains(choice)) {
+            return choice;
+        }
+        for (const QString& code : installed) {
+            if (code.startsWith(choice.left(3))) {
+                return code;
+            }
         }
     }
     return installed.value(0);

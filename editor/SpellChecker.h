@@ -47,8 +47,9 @@ public:
     QStringList Installed() const;
 
     // The language the interface language suggests (English: en_US, Deutsch:
-    // de_DE, Russian: ru_RU), else the first installed dictionary of the same
-    // language, else the first one installed; empty with none installed.
+    // de_DE, Russian: ru_RU), else another installed dictionary of the same
+    // language, else English, else the first one installed; empty with none
+    // installed.
     static QString DefaultLanguage(const QString& interfaceLanguage, const QStringList& installed);
 
     // Loads the dictionary of code; an empty code, or one not installed or

@@ -158,7 +158,8 @@ TEST(SpellChecker, DefaultFollowsTheInterfaceLanguageThenWhatIsInstalled) {
         {"Deutsch", all, "de_DE"},
         {"Russian", all, "ru_RU"},
         {"Deutsch", {QStringLiteral("de_AT"), QStringLiteral("en_US")}, "de_AT"},
-        {"Russian", {QStringLiteral("de_DE"), QStringLiteral("en_GB")}, "de_DE"},
+        {"Russian", {QStringLiteral("de_DE"), QStringLiteral("en_GB")}, "en_GB"},
+        {"Russian", {QStringLiteral("de_DE"), QStringLiteral("fr_FR")}, "de_DE"},
         {"Français", {QStringLiteral("en_GB"), QStringLiteral("fr_FR")}, "en_GB"},
         {"English", {}, ""},
     };
