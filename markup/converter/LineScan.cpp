@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "markup/converter/MarkupText.h"
+#include "markup/converter/TagRules.h"
 #include "markup/converter/TagSyntax.h"
 
 namespace ib2html {
@@ -163,7 +164,8 @@ private:
     }
 
     void AtColon(bool smileMap) {
-        for (std::string_view code : kBuiltInSmileCodes) {
+        for (const BuiltInSmile& smile : kBuiltInSmiles) {
+            const std::string_view code = smile.code;
             if (MatchesAt(line_, pos_, code)) {
                 Mark(pos_, pos_ + code.size(), kSmileRole);
                 pos_ += code.size();

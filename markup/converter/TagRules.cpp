@@ -243,8 +243,9 @@ std::string ConvertTags(std::string s, std::string_view imageServerBase) {
     }
     ReplaceSpacePairs(s);
     const std::string base(imageServerBase);
-    ReplaceTag(s, ":)", "<img src=" + base + "/s/smile.gif>");
-    ReplaceTag(s, ":(", "<img src=" + base + "/s/sad.gif>");
+    for (const BuiltInSmile& smile : kBuiltInSmiles) {
+        ReplaceTag(s, smile.code, "<img src=" + base + std::string(smile.picture) + ">");
+    }
     if (tags.MayHold(kHiddenOpenTag) || base.find('[') != std::string::npos) {
         s = RemoveHiddenText(std::move(s));
     }

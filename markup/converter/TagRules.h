@@ -99,6 +99,14 @@ inline constexpr ValueTag kFontValue = {"[font=", "<font face=\"", "\">"};
 inline constexpr const ValueTag* kValueTags[] = {&kUrlValue, &kEmailValue, &kColorValue,
                                                  &kSizeValue, &kFontValue};
 
+// Rules 40 and 41: the smiles the converter itself shows as pictures, in the
+// order it replaces them; the picture is a path on the image server.
+struct BuiltInSmile {
+    std::string_view code;
+    std::string_view picture;
+};
+inline constexpr BuiltInSmile kBuiltInSmiles[] = {{":)", "/s/smile.gif"}, {":(", "/s/sad.gif"}};
+
 inline constexpr std::string_view kLinkCloseTags[] = {"[/url]", "[/email]"};
 inline constexpr std::string_view kFontCloseTags[] = {"[/color]", "[/size]", "[/font]"};
 inline constexpr std::string_view kQuoteOpenTags[] = {"[q]", "[quote]"};

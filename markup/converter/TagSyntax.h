@@ -56,7 +56,4 @@ const std::vector<TagSyntax>& RenderedTags();
 // when there is none. No rendered tag is the beginning of another.
 const TagSyntax* RenderedTagAt(std::string_view text, std::size_t pos);
 
-// The smile codes the converter itself turns into pictures.
-inline constexpr std::string_view kBuiltInSmileCodes[] = {":)", ":("};
-
 }  // namespace ib2html

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "markup/converter/LineScan.h"
+#include "markup/converter/TagRules.h"
 #include "markup/converter/TagSyntax.h"
 #include "markup/converter/U_Ib2Html.h"
 
@@ -236,8 +237,10 @@ TEST(TagSyntax, TellsWhatTheConverterRenders) {
         EXPECT_EQ(ib2html::RenderedTagAt(text, 0), nullptr) << text;
         EXPECT_EQ(Ib2Html(text, "http://img.test"), text);
     }
-    for (std::string_view code : ib2html::kBuiltInSmileCodes) {
-        EXPECT_EQ(Ib2Html(code, "http://img.test").rfind("<img", 0), 0u) << code;
+    for (const ib2html::BuiltInSmile& smile : ib2html::kBuiltInSmiles) {
+        EXPECT_EQ(Ib2Html(smile.code, "http://img.test"),
+                  "<img src=http://img.test" + std::string(smile.picture) + ">")
+            << smile.code;
     }
 }
 
