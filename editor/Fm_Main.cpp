@@ -37,7 +37,8 @@ TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
     : QMainWindow(parent),
       dm_(dm),
       ui_(std::make_unique<Ui::TFmMain>()),
-      autoSaver_([this](const QString& text) { ReportAfterThisEvent(text); }),
+      autoSaver_([this](const QString& text) { ReportAfterThisEvent(text); },
+                 [this] { ShowAutoSaveState(); }),
       previewFailure_([this](const QString& text) { ReportAfterThisEvent(text); }),
       trayAvailable_(&QSystemTrayIcon::isSystemTrayAvailable) {
     ui_->setupUi(this);
