@@ -25,9 +25,29 @@ QIcon MailLinkIcon() {
     return QIcon::fromTheme(QStringLiteral("mail-message-new"));
 }
 
+// The box's translatable texts: number in the section (never reused), the
+// built-in English and where the text goes. The maker's name and the
+// addresses are never translated.
+struct TAboutText {
+    int number;
+    const char* english;
+    void (*apply)(Ui::TFmAbout& f, TFmAbout& box, const QString& text);
+};
+
+const TAboutText kTexts[] = {
+    {1, "About ...", [](Ui::TFmAbout&, TFmAbout& b, const QString& t) { b.setWindowTitle(t); }},
+    {2, "Version", [](Ui::TFmAbout& f, TFmAbout&, const QString& t) { f.lbl_Version->setText(t); }},
+    {3, "Build", [](Ui::TFmAbout& f, TFmAbout&, const QString& t) { f.lbl_Build->setText(t); }},
+    {4, "DB Client",
+     [](Ui::TFmAbout& f, TFmAbout&, const QString& t) { f.lbl_DBClient->setText(t); }},
+    {5, "Made by", [](Ui::TFmAbout& f, TFmAbout&, const QString& t) { f.lbl_LeadIn->setText(t); }},
+    {6, "Mail Support",
+     [](Ui::TFmAbout& f, TFmAbout&, const QString& t) { f.lbl_Mail->setText(t); }},
+};
+
 }  // namespace
 
-TFmAbout::TFmAbout(const TAddresses& addresses, QWidget* parent)
+TFmAbout::TFmAbout(const TAddresses& addresses, QWidget* parent, const TTextLookup& lookup)
     : TFmBase_Modal(parent), ui_(std::make_unique<Ui::TFmAbout>()) {
     ui_->setupUi(ClientPanel());
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -56,10 +76,21 @@ TFmAbout::TFmAbout(const TAddresses& addresses, QWidget* parent)
     connect(ui_->lbl_Link, &QPushButton::clicked, this, [this] { OpenLink(siteTarget_); });
     connect(ui_->lbl_Mail, &QPushButton::clicked, this, [this] { OpenLink(mailTarget_); });
 
+    ApplyTexts(lookup);
     FormCreate(addresses);
 }
 
 TFmAbout::~TFmAbout() = default;
+
+QList<TTextEntry> TFmAbout::Texts() {
+    return TextEntries(kTexts);
+}
+
+void TFmAbout::ApplyTexts(const TTextLookup& lookup) {
+    for (const TAboutText& row : kTexts) {
+        row.apply(*ui_, *this, LookUpText(lookup, row.number, QString::fromUtf8(row.english)));
+    }
+}
 
 void TFmAbout::FormCreate(const TAddresses& addresses) {
     const QString productName = QStringLiteral(QUILLORA_PRODUCT_NAME);
@@ -96,16 +127,16 @@ void TFmAbout::OpenLink(const QUrl& target) {
     QDesktopServices::openUrl(target);
 }
 
-TFmAbout* CreateAboutBox(const TAddresses& addresses) {
-    auto* box = new TFmAbout(addresses);
+TFmAbout* CreateAboutBox(const TAddresses& addresses, const TTextLookup& lookup) {
+    auto* box = new TFmAbout(addresses, nullptr, lookup);
     QFont titleFont = box->LogoLabel()->font();
     titleFont.setFamily(kTitleFontFamily);
     box->LogoLabel()->setFont(titleFont);
     return box;
 }
 
-void ShowAboutBox(QWidget* parent, const TAddresses& addresses) {
-    TFmAbout* box = CreateAboutBox(addresses);
+void ShowAboutBox(QWidget* parent, const TAddresses& addresses, const TTextLookup& lookup) {
+    TFmAbout* box = CreateAboutBox(addresses, lookup);
     if (parent != nullptr) {
         box->setScreen(parent->screen());
     }

@@ -6,6 +6,7 @@
 
 #include "app/Addresses.h"
 #include "app/Fm_Base_Modal.h"
+#include "app/TextLookup.h"
 
 class QMouseEvent;
 
@@ -21,13 +22,22 @@ class TFmAbout;
 class TFmAbout : public TFmBase_Modal {
     Q_OBJECT
 public:
-    explicit TFmAbout(const TAddresses& addresses, QWidget* parent = nullptr);
+    static inline const QString kSection = QStringLiteral("FmAbout");
+
+    // lookup gives the texts of the interface language (without one they stay
+    // English); they are in place before the values are added to them.
+    explicit TFmAbout(const TAddresses& addresses, QWidget* parent = nullptr,
+                      const TTextLookup& lookup = {});
     ~TFmAbout() override;
+
+    // The translatable texts (section "FmAbout"), by number.
+    static QList<TTextEntry> Texts();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void ApplyTexts(const TTextLookup& lookup);
     void FormCreate(const TAddresses& addresses);
     void EOnMouseUp();
     // Hands a link's target to the desktop's handler (browser or mail program).
@@ -43,9 +53,9 @@ private:
 // addresses of its two links from addresses. It frees itself when it closes.
 // Raises AppError when the executable, whose build time it shows, cannot be
 // read.
-TFmAbout* CreateAboutBox(const TAddresses& addresses);
+TFmAbout* CreateAboutBox(const TAddresses& addresses, const TTextLookup& lookup = {});
 
 // The About command: creates the About box, shows it modally on parent's
 // screen (parent may be null) and returns once it has closed; the box is gone
 // by then.
-void ShowAboutBox(QWidget* parent, const TAddresses& addresses);
+void ShowAboutBox(QWidget* parent, const TAddresses& addresses, const TTextLookup& lookup = {});

@@ -10,7 +10,7 @@
 
 #include "app/Fm_Splash.h"
 #include "app/ScriptFont.h"
-#include "app/ThemeHook.h"
+#include "app/Themes.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ quint32 SplashTimeLeft(quint32 shownAt, quint32 now) {
 
 void ShowSplash(const QString& caption, const QString& themeName) {
     SplashState& state = State();
-    MakeThemeCurrent(themeName);
+    ApplyTheme(themeName);
     InstallScriptFont();
     state.form = std::make_unique<TFmSplash>(caption);
     state.shownAt = state.clock.Ticks();

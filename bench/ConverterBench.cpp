@@ -86,6 +86,40 @@ BENCHMARK_CAPTURE(BM_Adversarial, interacting_values, "[url=[b]")
     ->Arg(100 << 10)
     ->Arg(1 << 20)
     ->Unit(benchmark::kMillisecond);
+// The same with pairs: an [img] waits on the [url] after it.
+BENCHMARK_CAPTURE(BM_Adversarial, waiting_pairs, "[img][url]")
+    ->Arg(100 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+
+// Short tags whose HTML is many times longer: 1 MB of quote openers is 52 MB
+// of HTML, of table openers 17 MB, of smiles 24 MB.
+BENCHMARK_CAPTURE(BM_Adversarial, quote, "[q]")
+    ->Arg(100 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Adversarial, table, "[table]")
+    ->Arg(100 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Adversarial, smile, ":)")
+    ->Arg(100 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+
+// Quote openers, then one tag at the very end that makes the rules interact:
+// the converter must not write the long HTML twice over.
+void BM_AdversarialThen(benchmark::State& state, const char* piece, const char* last) {
+    Convert(state, Repeat(piece, static_cast<std::size_t>(state.range(0))) + last);
+}
+BENCHMARK_CAPTURE(BM_AdversarialThen, quote_then_interacting_value, "[q]", "[url=[b]]")
+    ->Arg(100 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdversarialThen, table_then_waiting_pair, "[table]", "[img][url]x[/img]")
+    ->Arg(100 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

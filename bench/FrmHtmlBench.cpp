@@ -8,6 +8,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -97,9 +98,16 @@ private:
     std::unique_ptr<ScopedExecutablePath> exe_;
 };
 
+// Made at first use and destroyed with the application object: a widget
+// must not outlive it, as a function's static object would.
+std::unique_ptr<Preview> thePreview;
+
 Preview& ThePreview() {
-    static Preview preview;
-    return preview;
+    if (!thePreview) {
+        thePreview = std::make_unique<Preview>();
+        qAddPostRoutine([] { thePreview.reset(); });
+    }
+    return *thePreview;
 }
 
 // A letter of a word half-way down the document, which each keystroke changes.

@@ -1,6 +1,7 @@
 #include "editor/CommandUi.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -9,18 +10,24 @@
 
 #include "app/DialogSupport.h"
 #include "app/Fm_About.h"
+#include "app/Translator.h"
 #include "protect/Dlg_Links.h"
 #include "protect/Dlg_eMail.h"
 
 namespace {
 
+const QString kDmMainSection = QStringLiteral("DmMain");
+
 class TDesktopCommandUi : public TCommandUi {
 public:
+    explicit TDesktopCommandUi(const TTranslator& translator) : translator_(translator) {}
+
     std::optional<QString> AskOpenFileName(QWidget* parent) override {
-        QFileDialog dialog(parent, QStringLiteral("Open"));
+        QFileDialog dialog(parent, OpenTitle());
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilter(kMessageFileFilter);
+        dialog.setNameFilter(
+            translator_.Text(kDmMainSection, kOpenFilterNumber, kMessageFileFilter));
         dialog.setDefaultSuffix(kMessageFileSuffix);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return std::nullopt;
@@ -29,10 +36,11 @@ public:
     }
 
     std::optional<QString> AskSaveFileName(QWidget* parent) override {
-        QFileDialog dialog(parent, QStringLiteral("Save As"));
+        QFileDialog dialog(parent, SaveAsTitle());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(kMessageFileFilter);
+        dialog.setNameFilter(
+            translator_.Text(kDmMainSection, kSaveFilterNumber, kMessageFileFilter));
         dialog.setDefaultSuffix(kMessageFileSuffix);
         // The dialog itself confirms overwriting; creating a file that does not
         // exist yet is confirmed here, and "No" goes back to the dialog.
@@ -64,28 +72,35 @@ public:
     bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 
     std::optional<QString> AskLinks(const TPropStorMan& store, QWidget* parent) override {
-        return ExecuteDlgLinks(store, parent);
+        return ExecuteDlgLinks(store, parent, translator_.Lookup(TDlgLinks::kSection));
     }
 
     std::optional<QString> AskEMail(const TPropStorMan& store, QWidget* parent) override {
-        return ExecuteDlgEMail(store, parent);
+        return ExecuteDlgEMail(store, parent, translator_.Lookup(TDlgEMail::kSection));
     }
 
     void ShowAbout(QWidget* parent, const TAddresses& addresses) override {
-        ShowAboutBox(parent, addresses);
+        ShowAboutBox(parent, addresses, translator_.Lookup(TFmAbout::kSection));
     }
 
 private:
-    static bool ConfirmCreate(QWidget* parent, const QString& path) {
+    bool ConfirmCreate(QWidget* parent, const QString& path) const {
         const QString text =
-            QStringLiteral("%1\nThis file does not exist.\nDo you want to create it?")
+            translator_.Text(kDmMainSection, kConfirmCreateNumber, kConfirmCreateText)
                 .arg(QFileInfo(path).fileName());
-        return QMessageBox::question(parent, QStringLiteral("Save As"), text) == QMessageBox::Yes;
+        return QMessageBox::question(parent, SaveAsTitle(), text) == QMessageBox::Yes;
     }
+
+    // The titles the file dialogs carry on their own, in Qt's words for the
+    // interface language.
+    static QString OpenTitle() { return QCoreApplication::translate("QFileDialog", "Open"); }
+    static QString SaveAsTitle() { return QCoreApplication::translate("QFileDialog", "Save As"); }
+
+    const TTranslator& translator_;
 };
 
 }  // namespace
 
-std::unique_ptr<TCommandUi> MakeDesktopCommandUi() {
-    return std::make_unique<TDesktopCommandUi>();
+std::unique_ptr<TCommandUi> MakeDesktopCommandUi(const TTranslator& translator) {
+    return std::make_unique<TDesktopCommandUi>(translator);
 }

@@ -9,6 +9,7 @@
 
 class QWidget;
 class TPropStorMan;
+class TTranslator;
 struct TAddresses;
 
 // The modal questions the commands ask and the desktop services they call.
@@ -40,9 +41,17 @@ public:
     virtual void ShowAbout(QWidget* parent, const TAddresses& addresses) = 0;
 };
 
-// The desktop's dialogs and handlers.
-std::unique_ptr<TCommandUi> MakeDesktopCommandUi();
+// The desktop's dialogs and handlers, in the current language of translator,
+// which outlives them.
+std::unique_ptr<TCommandUi> MakeDesktopCommandUi(const TTranslator& translator);
 
 // The filter and default extension of the message file dialogs.
 inline const QString kMessageFileFilter = QStringLiteral("Text files (*.txt)");
 inline const QString kMessageFileSuffix = QStringLiteral("txt");
+// The numbers of the two dialogs' filters among the data module's texts.
+constexpr int kOpenFilterNumber = 50;
+constexpr int kSaveFilterNumber = 51;
+// Asked before Save As makes a file that does not exist; %1 is its name.
+inline const QString kConfirmCreateText =
+    QStringLiteral("%1\nThis file does not exist.\nDo you want to create it?");
+constexpr int kConfirmCreateNumber = 54;

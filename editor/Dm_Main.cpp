@@ -47,18 +47,28 @@ void InstallIconTheme() {
     }
 }
 
+const TNameValueList& TDmMain::BuiltInConstants() {
+    static const TNameValueList constants(
+        {{QStringLiteral("msg_Desc_Link"), QStringLiteral("Insert Link Description")},
+         {QStringLiteral("msg_Desc_Mail"), QStringLiteral("Insert eMail Description")},
+         {QStringLiteral("msg_Desc_Prompt"), QStringLiteral("Description:")},
+         {QStringLiteral("msg_Img_Address"), QStringLiteral("Insert Image Address")},
+         {QStringLiteral("msg_Img_Prompt"), QStringLiteral("Address:")}});
+    return constants;
+}
+
 TDmMain::TDmMain(QObject* parent)
     : QObject(parent),
       str_w3Colors_(W3ColorIdentifiers()),
-      constants_({{QStringLiteral("msg_Desc_Link"), QStringLiteral("Insert Link Description")},
-                  {QStringLiteral("msg_Desc_Mail"), QStringLiteral("Insert eMail Description")},
-                  {QStringLiteral("msg_Desc_Prompt"), QStringLiteral("Description:")},
-                  {QStringLiteral("msg_Img_Address"), QStringLiteral("Insert Image Address")},
-                  {QStringLiteral("msg_Img_Prompt"), QStringLiteral("Address:")}}),
-      commandUi_(MakeDesktopCommandUi()) {
+      commandUi_(MakeDesktopCommandUi(translator_)) {
     setObjectName(QStringLiteral("DmMain"));
     theDmMain = this;
+    for (const auto& constant : BuiltInConstants().Entries()) {
+        translator_.AddConstant(constant.name, constant.value);
+    }
     CreateActions();
+    translator_.Register(this, objectName(), [this](const TTextLookup& l) { ApplyTexts(l); });
+    Switcher_.SetTheme(TThemeSwitcher::kStartTheme);
     Guarded([this] { DataModuleCreate(); });
 }
 
@@ -103,14 +113,6 @@ bool TDmMain::SetSmile(const QString& code, const QString& markup) {
     }
     str_Smiles_.Append(code, markup);
     return true;
-}
-
-QString TDmMain::Constant(const QString& name) const {
-    const qsizetype index = constants_.IndexOf(name);
-    if (index < 0) {
-        throw AppError(QStringLiteral("Constant \"%1\" not found").arg(name));
-    }
-    return constants_.Entries()[index].value;
 }
 
 void TDmMain::CreateActions() {

@@ -12,6 +12,9 @@
 #include "app/Addresses.h"
 #include "app/NameValueList.h"
 #include "app/PropStorMan.h"
+#include "app/TextLookup.h"
+#include "app/Themes.h"
+#include "app/Translator.h"
 #include "editor/ActionTable.h"
 #include "editor/CommandUi.h"
 #include "editor/TagCatalogue.h"
@@ -48,10 +51,26 @@ public:
     // defaults file for the length of one load or save).
     void PointStoreAt(const QString& fileName) { PropStorMan_.SetFileName(fileName); }
 
-    // A translatable constant by name, letter case ignored ("msg_Desc_Link",
-    // "msg_Desc_Mail", "msg_Desc_Prompt", "msg_Img_Address", "msg_Img_Prompt");
-    // raises Constant "NAME" not found for any other name.
-    QString Constant(const QString& name) const;
+    // A translatable constant by name in the current language, letter case
+    // ignored ("msg_Desc_Link", "msg_Desc_Mail", "msg_Desc_Prompt",
+    // "msg_Img_Address", "msg_Img_Prompt"); raises Constant "NAME" not found
+    // for any other name.
+    QString Constant(const QString& name) const { return translator_.Constant(name); }
+    // The translatable constants with their built-in texts.
+    static const TNameValueList& BuiltInConstants();
+
+    // The interface languages and the translation units that follow them.
+    TTranslator& Translator() { return translator_; }
+    const TTranslator& Translator() const { return translator_; }
+    // "English", or the active language file's name ("Deutsch"): it selects
+    // the language columns of the smile collection tables.
+    QString LanguageName() const { return translator_.LanguageName(); }
+    // The theme switcher; "Aluminum" is current once the data module exists.
+    TThemeSwitcher& Switcher() { return Switcher_; }
+
+    // The data module's translatable texts (section "DmMain"), by number:
+    // the actions' captions and hints and the message file dialogs' filter.
+    static QList<TTextEntry> Texts();
 
     // The outside addresses, read from the settings store once at creation.
     const TAddresses& Addresses() const { return addresses_; }
@@ -90,6 +109,7 @@ private:
     void CreateActions();
     void RunAction(QAction* action);
     void DataModuleCreate();
+    void ApplyTexts(const TTextLookup& lookup);
 
     void FormatSelection(const TActionRow& row);
     void InsertCommand(const TActionRow& row);
@@ -100,13 +120,14 @@ private:
     void OpenMessageFile(QAction* sender);
     void SaveMessageFile(QAction* sender);
 
+    TTranslator translator_;
+    TThemeSwitcher Switcher_;
     TPropStorMan PropStorMan_;
     TTagCatalogue str_Tags_;
     QStringList str_Collections_;
     TNameValueList str_Smiles_;
     QStringList str_w3Colors_;
     QList<QAction*> aLst_Main_;
-    TNameValueList constants_;
 
     TAddresses addresses_;
     QPointer<QWidget> mainWindow_;

@@ -21,7 +21,6 @@
 #include "markup/Frm_Html.h"
 #include "markup/PreviewDocument.h"
 #include "smiles/Frm_Smiles.h"
-#include "smiles/SmileCollection.h"
 #include "tables/Fm_TblSelect.h"
 #include "tables/Frm_Tables.h"
 #include "ui_Fm_Main.h"
@@ -58,6 +57,8 @@ TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
     BuildTray();
     ArrangePanels();
     ConnectVisibilityItems();
+    BuildThemesMenu();
+    SetUpSettings();
 
     resize(650, 500);
     if (const QScreen* display = screen()) {
@@ -109,17 +110,17 @@ void TFmMain::FormCreate() {
 }
 
 void TFmMain::FormShow() {
-    // LoadWindowState (toolbar layout, theme, options, language) comes with the settings.
+    Guarded([this] { LoadWindowState(); });
     // The caret is in the editor, whatever took the focus while the window was made.
     ui_->memo_Main->setFocus();
 }
 
 void TFmMain::FormActivate() {
-    // SaveDefaultsOnce comes with the settings.
+    Guarded([this] { SaveDefaultsOnce(); });
 }
 
 void TFmMain::FormDestroy() {
-    // SaveWindowState comes with the settings.
+    Guarded([this] { SaveWindowState(); });
 }
 
 void TFmMain::EOnChange() {
@@ -138,7 +139,7 @@ void TFmMain::AutoSave(const QString& text) {
 
 void TFmMain::ShowAutoSaveState() {
     const bool failing = ui_->mnu_Opt_AutoSave->isChecked() && autoSaver_.Failing();
-    autoSaveState_->setText(failing ? QStringLiteral("AutoSave failed") : QString());
+    autoSaveState_->setText(failing ? autoSaveFailedText_ : QString());
     autoSaveState_->setToolTip(failing ? autoSaver_.LastError() : QString());
 }
 
@@ -217,11 +218,14 @@ void TFmMain::EOnClick(QObject* sender) {
         f.pnl_Table->show();
         ShowPanelFrame(f.pnl_Table);
         TablesBuilder()->SetListMode(sender == f.mnu_List);
+    } else if (auto* item = qobject_cast<QAction*>(sender);
+               item != nullptr && f.mnu_View_Languages->actions().contains(item)) {
+        ChooseLanguage(item);
     } else if (sender == f.vis_StatusBar) {
         // The main window's layout keeps a status bar shown again at the very
         // bottom, below the Formats and Insert toolbars.
     } else if (sender == f.mnu_Opt_Defaults) {
-        // LoadDefaults comes with the settings.
+        LoadDefaults();
     }
 }
 
@@ -260,7 +264,9 @@ void TFmMain::EOnVisible(QObject* sender) {
 
 // A panel's frame is made here when its dock is shown, placed in the dock, and
 // its InsertText signal connected to InsertPanelText: panels hand their text
-// back and never reach into the message buffer themselves.
+// back and never reach into the message buffer themselves. A frame takes the
+// interface language through a lookup of its section that always reads the
+// current language, and follows each switch in its EOnLanguageChanged.
 void TFmMain::ShowPanelFrame(QWidget* panel) {
     if (panel == ui_->pnl_Smiles && FSmiles == nullptr) {
         // A collection whose table cannot be read leaves no frame: the panel
@@ -270,22 +276,28 @@ void TFmMain::ShowPanelFrame(QWidget* panel) {
             [this](const QString& code, const QString& markup) { dm_.SetSmile(code, markup); },
             [this] { return LanguageName(); }, ui_->pnl_Smiles);
         ui_->pnl_Smiles->setWidget(frame);
+        frame->ApplyTexts(dm_.Translator().Lookup(TFrmSmiles::kTextSection));
+        connect(&dm_.Translator(), &TTranslator::LanguageChanged, frame,
+                &TFrmSmiles::EOnLanguageChanged);
         connect(frame, &TFrmSmiles::InsertText, this,
                 GuardedSlot([this](const QString& text) { InsertPanelText(text); }));
         FSmiles = frame;
+        SpreadWindowFont();
         frame->FrameResize();
     } else if (panel == ui_->pnl_Table && FTables == nullptr) {
-        auto* frame = new TFrmTables(ui_->pnl_Table);
+        auto* frame = new TFrmTables(ui_->pnl_Table, dm_.Translator().Lookup(TFrmTables::kSection));
+        connect(&dm_.Translator(), &TTranslator::LanguageChanged, frame,
+                &TFrmTables::EOnLanguageChanged);
         ui_->pnl_Table->setWidget(frame);
         connect(frame, &TFrmTables::InsertText, this,
                 GuardedSlot([this](const QString& text) { InsertPanelText(text); }));
         FTables = frame;
+        SpreadWindowFont();
     }
 }
 
 QString TFmMain::LanguageName() const {
-    // The built-in language until languages can be switched.
-    return kBuiltInLanguage;
+    return dm_.LanguageName();
 }
 
 TFrmTables* TFmMain::TablesBuilder() const {
@@ -310,7 +322,7 @@ void TFmMain::EOnPopup(QObject* sender) {
         auto* picker = new TFmTblSelect([this] { return TablesBuilder(); }, this);
         picker->ShowForItem(ui_->tbar_Menu, ui_->mnu_Table);
     } else if (sender == ui_->mnu_View_Languages) {
-        // The language items are rebuilt here with the settings.
+        RebuildLanguagesMenu();
     }
 }
 

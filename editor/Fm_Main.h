@@ -7,8 +7,13 @@
 #include <QPointer>
 #include <QString>
 
+#include "app/IniFile.h"
+#include "app/TextLookup.h"
 #include "editor/AutoSave.h"
+#include "editor/ToolbarLayout.h"
+#include "editor/WindowPlacement.h"
 
+class QActionGroup;
 class QLabel;
 class QMenu;
 class QSystemTrayIcon;
@@ -68,6 +73,23 @@ public:
     // place of the selection, as one change of the message.
     void InsertPanelText(const QString& text);
 
+    // The settings: layout and theme, then the "FmMain" set (placement, the
+    // three options, the language index), from and to the file the settings
+    // store names. Loading ends with EAfterLoadProps.
+    void LoadWindowState();
+    void SaveWindowState();
+    // Writes the defaults file when it does not exist yet.
+    void SaveDefaultsOnce();
+    // Brings back the defaults file's state at once and deletes the settings
+    // file; nothing without a defaults file.
+    void LoadDefaults();
+    // The index into the language list that the user chose last (the Tag of
+    // mnu_View_Languages); stored with the settings.
+    int LanguageTag() const { return languageTag_; }
+
+    // The window's translatable texts (section "FmMain"), by number.
+    static QList<TTextEntry> Texts();
+
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -85,6 +107,18 @@ private:
     void BuildTray();
     void ConnectVisibilityItems();
     void ArrangePanels();
+    void BuildThemesMenu();
+    void SetUpSettings();
+    void SpreadWindowFont();
+
+    void PropStorageLoad(const TIniFile& ini);
+    void PropStorageSave(TIniFile& ini) const;
+    void EAfterLoadProps();
+    TWindowPlacement Placement() const;
+    void ApplyPlacement(const TWindowPlacement& placement);
+    void RebuildLanguagesMenu();
+    void ChooseLanguage(QAction* item);
+    void ApplyTexts(const TTextLookup& lookup);
 
     void AutoSave(const QString& text);
     void RefreshPreview(const QString& text);
@@ -129,6 +163,14 @@ private:
     // their panels are shown.
     QPointer<QWidget> FSmiles;
     QPointer<QWidget> FTables;
+
+    // The toolbar layout keeper, and the item groups of the Themes and
+    // Languages submenus.
+    std::unique_ptr<TCustomizer> Customizer;
+    QActionGroup* grp_Themes = nullptr;
+    QActionGroup* languageItems_ = nullptr;
+    int languageTag_ = 0;
+    QString autoSaveFailedText_;
 
     TAutoSaver autoSaver_;
     TRepeatedFailure previewFailure_;

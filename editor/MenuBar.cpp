@@ -63,7 +63,9 @@ private:
 TMenuBar::TMenuBar(QWidget* parent) : QMenuBar(parent) {
     // The bar stays inside the window, where its slots can hold widgets.
     setNativeMenuBar(false);
-    setStyle(new TMenuBarStyle(this));
+    auto* barStyle = new TMenuBarStyle(this);
+    barStyle_ = barStyle;
+    setStyle(barStyle);
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -129,7 +131,7 @@ QSize TMenuBar::ItemSize(QAction* item) const {
     } else {
         contents = fontMetrics().size(Qt::TextShowMnemonic, item->text());
     }
-    return static_cast<const TMenuBarStyle*>(style())->ItemSize(&option, contents);
+    return barStyle_->ItemSize(&option, contents);
 }
 
 // The items left to right, a new line where the next one does not fit; the

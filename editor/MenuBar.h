@@ -77,6 +77,9 @@ private:
 
     QList<Slot> slots_;
     bool fullRepaintAsked_ = false;
+    // The bar's own style. style() gives it only while no style sheet is set:
+    // under one it gives the sheet's style, which wraps this one.
+    const class TMenuBarStyle* barStyle_ = nullptr;
 };
 
 // A tool button with a face and a drop-down arrow, where the arrow raises

@@ -34,6 +34,9 @@ void TFloatingPanelPlacer::Watch(QDockWidget* panel) {
 }
 
 void TFloatingPanelPlacer::Floated(QDockWidget* panel) {
+    if (held_) {
+        return;
+    }
     if (QGuiApplication::mouseButtons() == Qt::NoButton) {
         // Once the panel has its floating frame.
         QTimer::singleShot(0, panel, [this, panel] { Place(panel); });

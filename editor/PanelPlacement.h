@@ -24,6 +24,9 @@ public:
     explicit TFloatingPanelPlacer(QWidget* window);
 
     void Watch(QDockWidget* panel);
+    // While held, a panel that floats stays where the program puts it: a
+    // layout brought back from the settings has its places already.
+    void Hold(bool held) { held_ = held; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,4 +40,5 @@ private:
     // placed when the button comes up, unless the mouse has dragged it away.
     QPointer<QDockWidget> pending_;
     QPoint pendingPos_;
+    bool held_ = false;
 };

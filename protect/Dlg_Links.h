@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "app/TextLookup.h"
 #include "protect/ProtectionDialog.h"
 
 namespace Ui {
@@ -19,11 +20,18 @@ class TDlgLinks : public TProtectionDialog {
 public:
     static inline const QString kSection = QStringLiteral("DlgLinks");
 
-    explicit TDlgLinks(const TPropStorMan& store, QWidget* parent = nullptr);
+    // lookup gives the texts of the interface language; without one they
+    // stay English.
+    explicit TDlgLinks(const TPropStorMan& store, QWidget* parent = nullptr,
+                       const TTextLookup& lookup = {});
     ~TDlgLinks() override;
 
     // The text made by the last OK; empty before.
     const QString& LinksResult() const { return linksResult_; }
+
+    // The translatable texts (section "DlgLinks"), by number.
+    static QList<TTextEntry> Texts();
+    void ApplyTexts(const TTextLookup& lookup);
 
 private:
     // The OK button's handler: makes LinksResult, then closes with OK.
@@ -37,4 +45,5 @@ private:
 // modally over parent (may be null), with its check boxes read from and saved
 // to store. Returns LinksResult when closed with OK, nothing when closed with
 // Cancel, Escape or the window's close button.
-std::optional<QString> ExecuteDlgLinks(const TPropStorMan& store, QWidget* parent);
+std::optional<QString> ExecuteDlgLinks(const TPropStorMan& store, QWidget* parent,
+                                       const TTextLookup& lookup = {});

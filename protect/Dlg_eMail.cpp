@@ -6,9 +6,33 @@
 #include "protect/LinkProtection.h"
 #include "ui_Dlg_eMail.h"
 
-TDlgEMail::TDlgEMail(const TPropStorMan& store, QWidget* parent)
+namespace {
+
+// The dialog's translatable texts: number in the section (never reused), the
+// built-in English and where the text goes.
+struct TDialogText {
+    int number;
+    const char* english;
+    void (*apply)(Ui::TDlgEMail& f, TDlgEMail& dialog, const QString& text);
+};
+
+const TDialogText kTexts[] = {
+    {1, "Insert eMail ...",
+     [](Ui::TDlgEMail&, TDlgEMail& d, const QString& t) { d.setWindowTitle(t); }},
+    {2, "Protect eMail",
+     [](Ui::TDlgEMail& f, TDlgEMail&, const QString& t) { f.chk_Protect->setText(t); }},
+    {3, "Aggresive protection!",
+     [](Ui::TDlgEMail& f, TDlgEMail&, const QString& t) { f.chk_Aggresive->setText(t); }},
+    {4, "Inserts image instead",
+     [](Ui::TDlgEMail& f, TDlgEMail&, const QString& t) { f.chk_Aggresive->setToolTip(t); }},
+};
+
+}  // namespace
+
+TDlgEMail::TDlgEMail(const TPropStorMan& store, QWidget* parent, const TTextLookup& lookup)
     : TProtectionDialog(store, kSection, parent), ui_(std::make_unique<Ui::TDlgEMail>()) {
     ui_->setupUi(this);
+    ApplyTexts(lookup);
     SetUpCheckBoxes(ui_->chk_Protect, ui_->chk_Aggresive, ui_->edt_EMail);
     new TKeyPreview(this, [this](QKeyEvent* event) { FormKeyDown(event); });
     connect(ui_->btn_Ok, &QPushButton::clicked, this, [this] { ProcessEMail(); });
@@ -16,6 +40,16 @@ TDlgEMail::TDlgEMail(const TPropStorMan& store, QWidget* parent)
 }
 
 TDlgEMail::~TDlgEMail() = default;
+
+QList<TTextEntry> TDlgEMail::Texts() {
+    return TextEntries(kTexts);
+}
+
+void TDlgEMail::ApplyTexts(const TTextLookup& lookup) {
+    for (const TDialogText& row : kTexts) {
+        row.apply(*ui_, *this, LookUpText(lookup, row.number, QString::fromUtf8(row.english)));
+    }
+}
 
 void TDlgEMail::ProcessEMail() {
     eMailResult_ = ::ProcessEMail(ui_->edt_EMail->text(), ui_->chk_Protect->isChecked(),
@@ -31,8 +65,9 @@ void TDlgEMail::FormKeyDown(QKeyEvent* event) {
     }
 }
 
-std::optional<QString> ExecuteDlgEMail(const TPropStorMan& store, QWidget* parent) {
-    TDlgEMail dialog(store, parent);
+std::optional<QString> ExecuteDlgEMail(const TPropStorMan& store, QWidget* parent,
+                                       const TTextLookup& lookup) {
+    TDlgEMail dialog(store, parent, lookup);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "app/TextLookup.h"
 #include "protect/ProtectionDialog.h"
 
 class QKeyEvent;
@@ -22,11 +23,18 @@ class TDlgEMail : public TProtectionDialog {
 public:
     static inline const QString kSection = QStringLiteral("DlgEMail");
 
-    explicit TDlgEMail(const TPropStorMan& store, QWidget* parent = nullptr);
+    // lookup gives the texts of the interface language; without one they
+    // stay English.
+    explicit TDlgEMail(const TPropStorMan& store, QWidget* parent = nullptr,
+                       const TTextLookup& lookup = {});
     ~TDlgEMail() override;
 
     // The text made by the last OK; empty before.
     const QString& EMailResult() const { return eMailResult_; }
+
+    // The translatable texts (section "DlgEMail"), by number.
+    static QList<TTextEntry> Texts();
+    void ApplyTexts(const TTextLookup& lookup);
 
 private:
     // The OK button's handler: makes EMailResult, then closes with OK.
@@ -42,4 +50,5 @@ private:
 // modally over parent (may be null), with its check boxes read from and saved
 // to store. Returns EMailResult when closed with OK (the Ok button or Enter),
 // nothing when closed with Cancel, Escape or the window's close button.
-std::optional<QString> ExecuteDlgEMail(const TPropStorMan& store, QWidget* parent);
+std::optional<QString> ExecuteDlgEMail(const TPropStorMan& store, QWidget* parent,
+                                       const TTextLookup& lookup = {});

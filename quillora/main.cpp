@@ -1,5 +1,8 @@
+#include <cstring>
 #include <memory>
 
+#include <QApplication>
+#include <QString>
 #include <QTimer>
 
 #include "app/AppError.h"
@@ -8,11 +11,22 @@
 #include "app/TellTail.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
+#include "editor/LanguageTemplate.h"
 
 // The start-up order: title, guard, splash, data module, main window, splash
-// closed, loop; the tear-down runs the other way round, the guard last. The
-// command line is not read: a later copy hands it to the guard's record only.
+// closed, loop; the tear-down runs the other way round, the guard last. Apart
+// from --lng-template the command line is not read: a later copy hands it to
+// the guard's record only.
 int main(int argc, char** argv) {
+    // A translator's starting point, written without starting the editor:
+    // quillora --lng-template [FILE]. Frames give their texts only once made,
+    // so the widgets come up, on no screen.
+    if (argc >= 2 && std::strcmp(argv[1], "--lng-template") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication templateApp(argc, argv);
+        return WriteLanguageTemplate(argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString());
+    }
+
     TApplication app(argc, argv);  // titles the application
     InstallErrorBox();
 

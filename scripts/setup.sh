@@ -14,6 +14,7 @@ packages=(
   libre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-urw-base35 fonts-wine
+  qt6-translations-l10n
 )
 # The test that opens a hostile browser preview in a real browser needs one;
 # the test command asks for it, the editor does not need it.

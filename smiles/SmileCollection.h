@@ -11,8 +11,6 @@ class TCollectionTable;
 
 // The forum's own collection: its smiles go into the message as codes.
 inline const QString kForumCollection = QStringLiteral("Korvane");
-// The language name of the built-in interface language.
-inline const QString kBuiltInLanguage = QStringLiteral("English");
 inline const QString kLinkColumn = QStringLiteral("Link");
 
 // "Group." and "Name." followed by the language name.

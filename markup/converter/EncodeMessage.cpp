@@ -1,5 +1,4 @@
-#include <array>
-
+#include "markup/converter/ByteSearch.h"
 #include "markup/converter/Ib2HtmlStages.h"
 #include "markup/converter/MarkupText.h"
 
@@ -8,18 +7,8 @@ namespace ib2html {
 namespace {
 
 // Bytes at which one of steps 1 to 4 may act; everything else is copied.
-struct ActiveBytes {
-    std::array<bool, 256> byte{};
-    explicit ActiveBytes(bool angleBrackets) {
-        for (unsigned char c : {'&', '\r', ':'}) {
-            byte[c] = true;
-        }
-        byte['<'] = byte['>'] = angleBrackets;
-    }
-};
-
-const ActiveBytes kWithBrackets(true);
-const ActiveBytes kWithoutBrackets(false);
+const ByteSet kWithBrackets = {'&', '\r', ':', '<', '>'};
+const ByteSet kWithoutBrackets = {'&', '\r', ':'};
 
 class MessageEncoder {
 public:
@@ -33,10 +22,7 @@ public:
         const std::size_t n = text_.size();
         std::size_t i = 0;
         while (i < n) {
-            std::size_t j = i;
-            while (j < n && !active_.byte[static_cast<unsigned char>(text_[j])]) {
-                ++j;
-            }
+            const std::size_t j = FindAnyOf(text_.data(), i, n, active_);
             out_.append(text_, i, j - i);
             if (j == n) {
                 break;
@@ -55,17 +41,17 @@ private:
                     if (group != 0) {
                         // Its four characters are not examined by step 1.
                         ampersandGroupEnd_ = i + 1 + group;
-                        out_.append("&amp;");
+                        Append("&amp;", i);
                         return i + 1;
                     }
                 }
                 out_ += '&';
                 return i + 1;
             case '<':
-                out_.append("&lt;");
+                Append("&lt;", i);
                 return i + 1;
             case '>':
-                out_.append("&gt;");
+                Append("&gt;", i);
                 return i + 1;
             case '\r':
                 if (i + 1 < text_.size() && text_[i + 1] == '\n') {
@@ -97,6 +83,7 @@ private:
             return colon + 1;
         }
         const std::size_t end = AddressEnd(text_, colon + 3);
+        MakeRoom(out_, 2 * (end - start) + 29, colon, text_.size());
         out_.resize(outStart);
         out_.append("<a target=_blank href=\"");
         const std::size_t addressStart = out_.size();
@@ -118,10 +105,16 @@ private:
         return end;
     }
 
+    // Appends an entity, written for the text read up to at.
+    void Append(std::string_view entity, std::size_t at) {
+        MakeRoom(out_, entity.size(), at, text_.size());
+        out_.append(entity);
+    }
+
     std::string_view text_;
     std::string& out_;
     const bool moderated_;
-    const ActiveBytes& active_;
+    const ByteSet& active_;
     std::size_t ampersandGroupEnd_ = 0;  // characters before it are examined no more by step 1
 };
 

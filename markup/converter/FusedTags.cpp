@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "markup/converter/ByteSearch.h"
 #include "markup/converter/Ib2HtmlStages.h"
 #include "markup/converter/MarkupText.h"
 #include "markup/converter/TagRules.h"
@@ -15,7 +16,8 @@ enum class TagKind {
     kText,     // no rule starts here
     kSimple,   // rules 1 to 21, 24, 25: HTML where it stands
     kCell,     // rules 22 and 23
-    kLate,     // rules 31, 33, 36 to 38: HTML where it stands, but after the pairs
+    kLate,     // rules 31 and 33: HTML where it stands, but after the pairs
+    kBox,      // rules 36 to 38: the same
     kPair,     // rules 26 to 28
     kValue,    // rules 29, 30, 32, 34, 35
     kHidden,   // the opening of rule 42
@@ -62,12 +64,12 @@ public:
         for (std::string_view t : kFontCloseTags) {
             Add({t, TagKind::kLate, "</font>"});
         }
-        Add({kCodeTag, TagKind::kLate, kCodeOpen});
+        Add({kCodeTag, TagKind::kBox, kCodeOpen});
         for (std::string_view t : kQuoteOpenTags) {
-            Add({t, TagKind::kLate, kQuoteOpen});
+            Add({t, TagKind::kBox, kQuoteOpen});
         }
         for (std::string_view t : kBoxCloseTags) {
-            Add({t, TagKind::kLate, kBoxClose});
+            Add({t, TagKind::kBox, kBoxClose});
         }
         Add({kHiddenOpenTag, TagKind::kHidden, {}});
         Add({kNoOpenTag, TagKind::kNoBlock, {}});
@@ -79,7 +81,7 @@ public:
         if (pos + 2 >= text.size()) {
             return {};
         }
-        for (const TagEntry& e : byChar_[Lower(static_cast<unsigned char>(text[pos + 1]))]) {
+        for (const TagEntry& e : byStart_[Start(text, pos)]) {
             if (MatchesAt(text, pos, e.tag)) {
                 return {e.kind, &e};
             }
@@ -88,9 +90,16 @@ public:
     }
 
 private:
-    void Add(const TagEntry& e) { byChar_[static_cast<unsigned char>(e.tag[1])].push_back(e); }
+    // Tags are filed under their character after "[", and closing tags,
+    // which all begin with "[/", under the character after that.
+    static std::size_t Start(std::string_view text, std::size_t pos) {
+        const unsigned char first = Lower(static_cast<unsigned char>(text[pos + 1]));
+        return first == '/' ? 256 + Lower(static_cast<unsigned char>(text[pos + 2])) : first;
+    }
 
-    std::array<std::vector<TagEntry>, 256> byChar_;
+    void Add(const TagEntry& e) { byStart_[Start(e.tag, 0)].push_back(e); }
+
+    std::array<std::vector<TagEntry>, 512> byStart_;
 };
 
 const TagTable& Tags() {
@@ -98,20 +107,19 @@ const TagTable& Tags() {
     return table;
 }
 
-// Bytes at which rules 39 to 41 or the line-break rule may act.
-const std::array<bool, 256> kTextActive = [] {
-    std::array<bool, 256> active{};
-    for (unsigned char c : {' ', '\t', '\n', '\r', '\f', ':', '\\'}) {
-        active[c] = true;
-    }
-    return active;
-}();
+// Rules 39 to 41 and the line-break rule act on two characters: the first
+// from one set, the second from the other.
+const ByteSet kTextFirst = {' ', '\t', '\n', '\r', '\f', ':', '\\'};
+const ByteSet kTextSecond = {' ', '\t', '\n', '\r', '\f', ')', '(', 'n'};
 
 class TagScan {
 public:
-    TagScan(std::string_view text, std::string_view imageServerBase, bool noBlocksDone,
+    TagScan(std::string_view text, std::string_view imageServerBase, TagScanInput input,
             std::string& out)
-        : text_(text), out_(out), noBlocksDone_(noBlocksDone) {
+        : text_(text), imageServerBase_(imageServerBase), out_(out), input_(input) {
+        if (input == TagScanInput::kBoxTagsLeft) {
+            lookAheadFrom_ = kNone;  // nothing left that could interact
+        }
         // Rule 41 runs over rule 40's HTML, and step 7 over both; neither can
         // reach across their edges ("<" first, ">" last).
         const std::string base(imageServerBase);
@@ -121,28 +129,43 @@ public:
              at = smileHtml_.find(":(", at + sadHtml_.size())) {
             smileHtml_.replace(at, 2, sadHtml_);
         }
-        smileHtml_ = DecodeLineBreaks(smileHtml_);
+        smileHtml_ = DecodeLineBreaks(std::move(smileHtml_));
         hidden_ = imageServerBase.find(kHiddenOpenTag) != std::string_view::npos;
     }
 
     TagScanResult Run() {
         out_.reserve(text_.size() + text_.size() / 4 + 256);
-        const TagScanOutcome outcome = Scan();
+        const TagScanOutcome outcome = Scan(0);
         return {outcome, hidden_};
     }
 
 private:
-    TagScanOutcome Scan() {
-        std::size_t pending = 0;  // text from here on is not yet written
-        std::size_t at = FindByte(text_, 0, '[');
+    // Converts the text from start on (or only decides, when dry), and says
+    // whether it could.
+    TagScanOutcome Scan(std::size_t start) {
+        std::size_t pending = start;  // text from here on is not yet written
+        std::size_t at = FindByte(text_, start, '[');
         while (at != kNone) {
-            const Tag tag = Tags().At(text_, at);
+            if (LooksAheadAt(at)) {
+                // A text that grows many times over is first scanned to its
+                // end without writing, so that a tag near the end that makes
+                // the rules interact does not throw away a great deal of HTML.
+                TagScan dry(text_, imageServerBase_, input_, out_);
+                dry.dry_ = true;
+                dry.lookAheadFrom_ = kNone;
+                const TagScanOutcome rest = dry.Scan(at);
+                if (rest != TagScanOutcome::kConverted) {
+                    return rest;
+                }
+            }
+            const Tag tag = Kind(at);
             std::size_t next = at + 1;  // where the text goes on after this "["
             switch (tag.kind) {
                 case TagKind::kSimple:
                 case TagKind::kLate:
+                case TagKind::kBox:
                     WriteText(pending, at);
-                    out_.append(tag.entry->html);
+                    Append(tag.entry->html, at);
                     pending = next = at + tag.entry->tag.size();
                     break;
                 case TagKind::kCell:
@@ -172,7 +195,8 @@ private:
                     hidden_ = true;
                     break;
                 case TagKind::kNoBlock:
-                    if (!noBlocksDone_ && HasNoBlockClose(at + kNoOpenTag.size())) {
+                    if (input_ == TagScanInput::kEncoded &&
+                        HasNoBlockClose(at + kNoOpenTag.size())) {
                         return TagScanOutcome::kNeedsNoBlocks;
                     }
                     break;
@@ -185,15 +209,35 @@ private:
         return TagScanOutcome::kConverted;
     }
 
+    // Looking ahead pays once the HTML is a megabyte and four times the text
+    // read; it is done once.
+    bool LooksAheadAt(std::size_t at) {
+        if (out_.size() < lookAheadFrom_ || out_.size() / 4 < at) {
+            return false;
+        }
+        lookAheadFrom_ = kNone;
+        return true;
+    }
+
+    // What the "[" at at begins, for the tags that this scan converts.
+    Tag Kind(std::size_t at) const {
+        const Tag tag = Tags().At(text_, at);
+        if (input_ == TagScanInput::kBoxTagsLeft && tag.kind != TagKind::kBox &&
+            tag.kind != TagKind::kHidden) {
+            return {};
+        }
+        return tag;
+    }
+
     // Rules 22 and 23 for the [tab] at at: a space in front of it goes with
     // it when the text holds an empty cell anywhere.
     std::size_t WriteCell(std::size_t pending, std::size_t at) {
         if (at > pending && text_[at - 1] == ' ' && HasEmptyCell(at)) {
             WriteText(pending, at - 1);
-            out_.append(kEmptyCell);
+            Append(kEmptyCell, at);
         } else {
             WriteText(pending, at);
-            out_.append(kCell);
+            Append(kCell, at);
         }
         return at + kCellTag.size();
     }
@@ -208,7 +252,7 @@ private:
                 pending = WriteCell(pending, at);
             } else {
                 WriteText(pending, at);
-                out_.append(tag.entry->html);
+                Append(tag.entry->html, at);
                 pending = at + tag.entry->tag.size();
             }
             at = FindByte(text_, pending, '[');
@@ -242,13 +286,13 @@ private:
             return at;
         }
         WriteText(pending, at);
-        out_.append(rule.before);
+        Append(rule.before, at);
         WriteInner(from, next);
         if (rule.twice) {
-            out_.append(rule.middle);
+            Append(rule.middle, next);
             WriteInner(from, next);
         }
-        out_.append(rule.after);
+        Append(rule.after, next);
         return next + rule.close.size();
     }
 
@@ -267,9 +311,9 @@ private:
             return kNone;
         }
         WriteText(pending, at);
-        out_.append(rule.before);
+        Append(rule.before, at);
         WriteText(from, nextClose_);
-        out_.append(rule.after);
+        Append(rule.after, nextClose_);
         return nextClose_ + 1;
     }
 
@@ -293,7 +337,7 @@ private:
     // a rule ends in ">", "\"" or, for "mailto:", in a colon that a ")" after
     // it makes a smile of.
     void WriteText(std::size_t from, std::size_t to) {
-        if (from >= to) {
+        if (from >= to || dry_) {
             return;
         }
         std::size_t i = from;
@@ -306,7 +350,7 @@ private:
                 ++i;
             } else if (last == ':' && (first == ')' || first == '(')) {
                 out_.pop_back();
-                out_.append(first == ')' ? smileHtml_ : sadHtml_);
+                Append(first == ')' ? smileHtml_ : sadHtml_, from);
                 ++i;
             } else if (last == '\\' && first == 'n') {
                 out_.back() = '<';
@@ -316,12 +360,8 @@ private:
         }
         const char* const p = text_.data();
         std::size_t copied = i;
-        while (i < to) {
+        while ((i = FindPairOf(p, i, to, kTextFirst, kTextSecond)) < to) {
             const auto c = static_cast<unsigned char>(p[i]);
-            if (!kTextActive[c] || i + 1 >= to) {
-                ++i;
-                continue;
-            }
             const char after = p[i + 1];
             std::string_view html;
             if (IsSpace(c)) {
@@ -341,18 +381,31 @@ private:
                 ++i;
                 continue;
             }
+            MakeRoom(out_, i - copied + html.size(), i, text_.size());
             out_.append(p + copied, i - copied).append(html);
             i += 2;
             copied = i;
         }
-        out_.append(p + copied, to - copied);
+        Append(std::string_view(p + copied, to - copied), to);
+    }
+
+    // Appends html, written for the text read up to at.
+    void Append(std::string_view html, std::size_t at) {
+        if (dry_) {
+            return;
+        }
+        MakeRoom(out_, html.size(), at, text_.size());
+        out_.append(html);
     }
 
     enum Tristate { kUnknown, kYes, kNo };
 
     std::string_view text_;
+    std::string_view imageServerBase_;
     std::string& out_;
-    const bool noBlocksDone_;
+    const TagScanInput input_;
+    bool dry_ = false;                     // decides, writes nothing
+    std::size_t lookAheadFrom_ = 1 << 20;  // HTML size at which to look ahead
     std::string smileHtml_;
     std::string sadHtml_;
     bool hidden_ = false;
@@ -363,9 +416,9 @@ private:
 
 }  // namespace
 
-TagScanResult ScanTags(std::string_view text, std::string_view imageServerBase, bool noBlocksDone,
+TagScanResult ScanTags(std::string_view text, std::string_view imageServerBase, TagScanInput input,
                        std::string& out) {
-    return TagScan(text, imageServerBase, noBlocksDone, out).Run();
+    return TagScan(text, imageServerBase, input, out).Run();
 }
 
 }  // namespace ib2html

@@ -18,7 +18,18 @@ namespace ib2html {
 // earlier kind of pair that could vanish before its own rule runs. The scan
 // reports such a text as interacting, and a text with a [no] block that still
 // needs protecting, and leaves both to the caller.
+//
+// For a text whose tags interact, the caller applies rules 1 to 35 one by one
+// and leaves the rest to the scan: rules 36 to 38 only replace tags where
+// they stand, as they do in a text whose tags do not interact.
 enum class TagScanOutcome { kConverted, kNeedsNoBlocks, kInteracts };
+
+// What the text has been through before the scan.
+enum class TagScanInput {
+    kEncoded,            // steps 1 to 4
+    kNoBlocksProtected,  // steps 1 to 5
+    kBoxTagsLeft,        // steps 1 to 5 and rules 1 to 35: the scan converts the rest
+};
 
 struct TagScanResult {
     TagScanOutcome outcome;
@@ -27,9 +38,8 @@ struct TagScanResult {
     bool mayHoldHiddenText;
 };
 
-// text: the message after steps 1 to 4 (and 5 when noBlocksDone). Writes the
-// converted text to out when the outcome is kConverted.
-TagScanResult ScanTags(std::string_view text, std::string_view imageServerBase, bool noBlocksDone,
+// Writes the converted text to out when the outcome is kConverted.
+TagScanResult ScanTags(std::string_view text, std::string_view imageServerBase, TagScanInput input,
                        std::string& out);
 
 }  // namespace ib2html

@@ -6,7 +6,9 @@
 // The converter's steps one by one, each a plain pass over the whole text in
 // the order Ib2Html runs them. Ib2Html fuses steps where their matches cannot
 // interact; these stay as the yardstick it is compared with (tests, benchmarks,
-// fuzzing) and as the path for texts whose tags interact.
+// fuzzing), and the tag rules before the boxes are the path for texts whose
+// tags interact. A step that takes its text by value hands it back without a
+// copy when it finds nothing to change.
 namespace ib2html {
 
 std::string ReplaceAmpersands(std::string_view text);
@@ -15,14 +17,18 @@ std::string EscapeAngleBrackets(std::string_view text);
 std::string InsertAutoLinks(std::string_view text);
 std::string EncodeLineBreaks(std::string_view text);
 std::string ProtectNoBlocks(std::string_view text);
-std::string ConvertTags(std::string_view text, std::string_view imageServerBase);
-std::string DecodeLineBreaks(std::string_view text);
-
-// The last rule of ConvertTags on its own.
-std::string RemoveHiddenText(std::string_view text);
+std::string ConvertTags(std::string text, std::string_view imageServerBase);
+std::string DecodeLineBreaks(std::string text);
 
 // All of the above in their order.
 std::string Ib2HtmlRuleByRule(std::string_view message, std::string_view imageServerBase);
+
+// Rules 1 to 35 of ConvertTags: all but the code and quote boxes, the
+// whitespace, the smiles and hidden text.
+std::string ConvertTagsBeforeBoxes(std::string text);
+
+// The last rule of ConvertTags on its own.
+std::string RemoveHiddenText(std::string text);
 
 // Steps 1 to 4 in one pass: the same text as EncodeLineBreaks(InsertAutoLinks(
 // EscapeAngleBrackets(ReplaceAmpersands(message)))).

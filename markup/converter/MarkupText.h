@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -43,6 +45,9 @@ inline bool MatchesAt(std::string_view text, std::size_t pos, std::string_view p
 inline std::size_t FindByte(std::string_view text, std::size_t from, char c) {
     if (from >= text.size()) {
         return kNone;
+    }
+    if (text[from] == c) {
+        return from;  // runs such as "[[[[" would call memchr at every byte
     }
     const void* hit = std::memchr(text.data() + from, c, text.size() - from);
     return hit == nullptr ? kNone : static_cast<const char*>(hit) - text.data();
@@ -106,6 +111,73 @@ inline std::size_t AmpersandGroupLength(std::string_view text, std::size_t pos) 
     }
     return at - (pos + 1);
 }
+
+// Makes room in out for more bytes while the input has been read up to done
+// of its total bytes. A text can come out fifty times its size (a pasted run
+// of quote tags); growing out to the size it is on course for, rather than
+// by doubling, moves such output once or twice instead of at every doubling
+// and touches far less fresh memory. The guess is held to eight times what
+// is needed now, and is only a guess: when it cannot be had, out grows by
+// half as strings do.
+inline void MakeRoom(std::string& out, std::size_t more, std::size_t done, std::size_t total) {
+    const std::size_t needed = out.size() + more;
+    if (needed <= out.capacity()) {
+        return;
+    }
+    const std::size_t least = std::max(needed, out.capacity() + out.capacity() / 2);
+    std::size_t target = least;
+    if (done > 0 && done < total) {
+        const double onCourse = static_cast<double>(needed) * static_cast<double>(total) /
+                                static_cast<double>(done) * 1.125;
+        const double capped = std::min(onCourse, static_cast<double>(needed) * 8);
+        target = std::max(target, static_cast<std::size_t>(capped));
+    }
+    try {
+        out.reserve(target);
+    } catch (const std::bad_alloc&) {
+        out.reserve(least);
+    }
+}
+
+// One pass of a rule that changes a text in place. Nothing is allocated or
+// copied before the rule first matches, so a pass that finds nothing costs
+// only its search; the text stays as it was until Finish puts the output in
+// its place.
+class RulePass {
+public:
+    explicit RulePass(std::string& text) : text_(text) {}
+    RulePass(const RulePass&) = delete;
+    RulePass& operator=(const RulePass&) = delete;
+
+    std::string_view Input() const { return text_; }
+
+    // The input from from to to is replaced: copies the input before from
+    // and returns the output, with room for more bytes, for the replacement.
+    std::string& Replace(std::size_t from, std::size_t to, std::size_t more) {
+        if (!replaced_) {
+            out_.reserve(text_.size() + more);
+            replaced_ = true;
+        }
+        MakeRoom(out_, from - copied_ + more, from, text_.size());
+        out_.append(text_, copied_, from - copied_);
+        copied_ = to;
+        return out_;
+    }
+
+    // Puts the output in place of the text, when the rule matched.
+    void Finish() {
+        if (replaced_) {
+            out_.append(text_, copied_);
+            text_.swap(out_);
+        }
+    }
+
+private:
+    std::string& text_;
+    std::string out_;
+    std::size_t copied_ = 0;
+    bool replaced_ = false;
+};
 
 }  // namespace ib2html
 

@@ -90,21 +90,19 @@ std::string EncodeLineBreaks(std::string_view text) {
     return out;
 }
 
-std::string DecodeLineBreaks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    std::size_t copied = 0;
-    for (std::size_t at = FindByte(text, 0, '\\'); at != kNone;) {
-        if (at + 1 < text.size() && text[at + 1] == 'n') {
-            out.append(text, copied, at - copied).append("<br>");
-            copied = at + 2;
-            at = FindByte(text, copied, '\\');
+std::string DecodeLineBreaks(std::string text) {
+    RulePass pass(text);
+    const std::string_view in = pass.Input();
+    for (std::size_t at = FindByte(in, 0, '\\'); at != kNone;) {
+        if (at + 1 < in.size() && in[at + 1] == 'n') {
+            pass.Replace(at, at + 2, 4).append("<br>");
+            at = FindByte(in, at + 2, '\\');
         } else {
-            at = FindByte(text, at + 1, '\\');
+            at = FindByte(in, at + 1, '\\');
         }
     }
-    out.append(text, copied);
-    return out;
+    pass.Finish();
+    return text;
 }
 
 namespace {

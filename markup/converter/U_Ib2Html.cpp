@@ -7,7 +7,7 @@ namespace {
 
 std::string Finish(const ib2html::TagScanResult& scan, std::string html) {
     if (scan.mayHoldHiddenText) {
-        return ib2html::DecodeLineBreaks(ib2html::RemoveHiddenText(html));
+        return ib2html::DecodeLineBreaks(ib2html::RemoveHiddenText(std::move(html)));
     }
     return html;
 }
@@ -20,19 +20,23 @@ std::string Ib2Html(std::string_view message, std::string_view imageServerBase) 
     using namespace ib2html;
     const std::string encoded = EncodeMessage(message);
     std::string html;
-    TagScanResult scan = ScanTags(encoded, imageServerBase, false, html);
+    TagScanResult scan = ScanTags(encoded, imageServerBase, TagScanInput::kEncoded, html);
     if (scan.outcome == TagScanOutcome::kConverted) {
         return Finish(scan, std::move(html));
     }
     // A [no] block to protect, or tags that interact; the scan may have
     // stopped at the latter before it came to a [no] block.
-    const std::string protectedText = ProtectNoBlocks(encoded);
+    std::string text = ProtectNoBlocks(encoded);
     if (scan.outcome == TagScanOutcome::kNeedsNoBlocks) {
         html.clear();
-        scan = ScanTags(protectedText, imageServerBase, true, html);
+        scan = ScanTags(text, imageServerBase, TagScanInput::kNoBlocksProtected, html);
         if (scan.outcome == TagScanOutcome::kConverted) {
             return Finish(scan, std::move(html));
         }
     }
-    return DecodeLineBreaks(ConvertTags(protectedText, imageServerBase));
+    // Tags that interact: their rules one by one, then the scan for the rest.
+    std::string().swap(html);
+    text = ConvertTagsBeforeBoxes(std::move(text));
+    scan = ScanTags(text, imageServerBase, TagScanInput::kBoxTagsLeft, html);
+    return Finish(scan, std::move(html));
 }

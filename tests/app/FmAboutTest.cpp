@@ -97,6 +97,30 @@ TEST_F(FmAboutTest, ShowsTheProductItsVersionsAndTheBuildTime) {
     box->close();
 }
 
+// The translated captions are in place before the values join them.
+TEST_F(FmAboutTest, AnInterfaceLanguageTranslatesTheCaptionsTheValuesFollow) {
+    folder.Write(QStringLiteral("libfbclient.so.3.0.10"), "not really a library");
+    const TTextLookup german = [](int number, const QString& english) {
+        switch (number) {
+            case 1:
+                return QStringLiteral("Info ...");
+            case 2:
+                return QStringLiteral("Fassung");
+            case 4:
+                return QStringLiteral("DB-Client");
+            default:
+                return english;
+        }
+    };
+    QPointer<TFmAbout> box = CreateAboutBox(addresses, german);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Info ..."));
+    EXPECT_EQ(Text(box, "lbl_Version"), QStringLiteral("Fassung : 0.3.2.265"));
+    EXPECT_EQ(Text(box, "lbl_DBClient"), QStringLiteral("DB-Client : 3.0.10"));
+    EXPECT_TRUE(Text(box, "lbl_Build").startsWith(QStringLiteral("Build : ")));
+    EXPECT_EQ(Text(box, "lbl_Logo"), QStringLiteral("Korvane Quillora"));
+    box->close();
+}
+
 TEST_F(FmAboutTest, ADatabaseClientLibraryInTheProgramFolderAddsItsVersionLine) {
     folder.Write(QStringLiteral("libfbclient.so.3.0.10"), "not really a library");
     QPointer<TFmAbout> box = ShownBox();

@@ -315,6 +315,8 @@ TEST_F(FirstStart, ShowsTheReadMeWithoutOverwritingTheAutoSaveCopy) {
     fm_.reset();
     dm_.reset();
     folder_.Write(QStringLiteral("message.txt"), Utf16File(QStringLiteral("older")));
+    // The run before left its settings; without them this is a first start again.
+    QFile::remove(folder_.File(QStringLiteral("quillora.ini")));
     Start(false);
     EXPECT_TRUE(Memo()->Text().startsWith(QStringLiteral("[center][b]Welcome")));
     EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("older")));

@@ -49,6 +49,12 @@ std::string CaseName(const ::testing::TestParamInfo<Pathological>& param) {
 }
 
 const std::string kLink = "<a target=_blank href=\"";
+const std::string kQuoteBox =
+    "<br> <br><font size=1><b>Цитата:</b></font><table cellpadding=3 cellspacing=0 "
+    "bgcolor=white width=75% border=1 bordercolor=#EEEEEE><tr><td class=lgf>";
+const std::string kTable =
+    "<table cellpadding=\"3\" cellspacing=\"0\" bgcolor=\"#FFFFFF\" width=\"75%\" "
+    "border=\"1\" bordercolor=\"#EEEEEE\"><tr class=lgf><td>";
 
 INSTANTIATE_TEST_SUITE_P(
     Unclosed, PathologicalInput,
@@ -94,6 +100,41 @@ INSTANTIATE_TEST_SUITE_P(
                       Pathological{"line breaks", Repeat("\r\n", kCount), Repeat("<br>", kCount)},
                       Pathological{"smiles", Repeat(":)", kCount),
                                    Repeat("<img src=http://img.test/s/smile.gif>", kCount)}),
+    CaseName);
+
+// Short tags whose HTML is many times longer: the output, tens of megabytes,
+// is written once rather than copied at every doubling.
+INSTANTIATE_TEST_SUITE_P(
+    ManyTimesLonger, PathologicalInput,
+    ::testing::Values(
+        Pathological{"quote openers", Repeat("[q]", kCount), Repeat(kQuoteBox, kCount)},
+        Pathological{"table openers", Repeat("[TABLE]", kCount), Repeat(kTable, kCount)},
+        Pathological{"sad smiles", Repeat(":(", kCount),
+                     Repeat("<img src=http://img.test/s/sad.gif>", kCount)}),
+    CaseName);
+
+// Many tags the scan converts at once, then one near the end that makes the
+// rules interact or needs the [no] loop: the scan looks ahead before it has
+// written much, and the rest of the text takes the slower path.
+INSTANTIATE_TEST_SUITE_P(
+    LateTurn, PathologicalInput,
+    ::testing::Values(
+        Pathological{"quote openers then a link value holding a tag",
+                     Repeat("[q]", kCount) + "[url=[b]]",
+                     Repeat(kQuoteBox, kCount) + "<a href=\"<b>\">"},
+        Pathological{"quote openers then an image that waits on a link",
+                     Repeat("[q]", kCount) + "[img][url]x[/img]",
+                     Repeat(kQuoteBox, kCount) + "[img][url]x[/img]"},
+        Pathological{"quote openers then a no block", Repeat("[q]", kCount) + "[no][b][/no]",
+                     Repeat(kQuoteBox, kCount) + "&#91;b]"},
+        // Looking ahead finds nothing, and the scan goes on.
+        Pathological{"quote openers then a plain link value", Repeat("[q]", kCount) + "[url=x]",
+                     Repeat(kQuoteBox, kCount) + "<a href=\"x\">"},
+        // The boxes come after the other tag rules, and hidden text after
+        // the boxes: the quote inside it goes with it.
+        Pathological{"a link value holding a tag then quotes and hidden text",
+                     "[url=[b]]" + Repeat("[quote]x[/quote]", kCount) + "[#]a[q]b[/#]c",
+                     "<a href=\"<b>\">" + Repeat(kQuoteBox + "x</td></tr></table>", kCount) + "c"}),
     CaseName);
 
 }  // namespace

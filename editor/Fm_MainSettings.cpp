@@ -1,0 +1,306 @@
+#include <climits>
+#include <memory>
+#include <optional>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QToolBar>
+
+#include "app/AppError.h"
+#include "app/LanguageNames.h"
+#include "app/Themes.h"
+#include "app/Translator.h"
+#include "app/U_Cmn_Files.h"
+#include "editor/Dm_Main.h"
+#include "editor/Fm_Main.h"
+#include "editor/PanelPlacement.h"
+#include "markup/Frm_Html.h"
+#include "ui_Fm_Main.h"
+
+// The main window's settings: what lasts between runs (placement, options,
+// language, toolbar layout, theme), the defaults snapshot and its return, and
+// the Themes and Languages submenus.
+
+namespace {
+
+const QString kPropertySet = QStringLiteral("FmMain");
+const QString kLanguagesFolder = QStringLiteral("languages/");
+const QString kSettingsExt = QStringLiteral("ini");
+const QString kDefaultsExt = QStringLiteral("defaults");
+
+// The stored properties, named by their path from the window ("<P>" is the
+// item itself).
+const QString kAutoSaveKey =
+    QStringLiteral("Dock_Menu.tbar_Menu.mnu_Options.mnu_Opt_AutoSave.<P>.Checked");
+const QString kPSelectionKey =
+    QStringLiteral("Dock_Menu.tbar_Menu.mnu_Options.mnu_Opt_PSelection.<P>.Checked");
+const QString kShortTagsKey =
+    QStringLiteral("Dock_Menu.tbar_Menu.mnu_Options.mnu_Opt_ShortTags.<P>.Checked");
+const QString kLanguageTagKey =
+    QStringLiteral("Dock_Menu.tbar_Menu.mnu_View.mnu_View_Languages.<P>.Tag");
+
+// A language name longer than this is cut in the menu.
+constexpr int kMaxLanguageNameLength = 255;
+
+// Points the settings store at another file for as long as it lives; the
+// store names the settings file again afterwards, whatever happened between.
+class TStoreRedirect {
+public:
+    TStoreRedirect(TDmMain& dm, const QString& fileName) : dm_(dm) { dm_.PointStoreAt(fileName); }
+    ~TStoreRedirect() { dm_.PointStoreAt(ProgramFileWithExt(kSettingsExt)); }
+    TStoreRedirect(const TStoreRedirect&) = delete;
+    TStoreRedirect& operator=(const TStoreRedirect&) = delete;
+
+private:
+    TDmMain& dm_;
+};
+
+std::optional<bool> ReadChecked(const TNameValueList& set, const QString& key) {
+    if (!set.Contains(key)) {
+        return std::nullopt;
+    }
+    const QString text = set.Value(key).trimmed().toLower();
+    if (text == QLatin1String("true")) {
+        return true;
+    }
+    if (text == QLatin1String("false")) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+QList<QRect> AvailableScreenAreas() {
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        areas.append(screen->availableGeometry());
+    }
+    return areas;
+}
+
+// Holds the placer of floating panels for as long as it lives.
+class THeldPlacer {
+public:
+    explicit THeldPlacer(TFloatingPanelPlacer* placer) : placer_(placer) { Hold(true); }
+    ~THeldPlacer() { Hold(false); }
+    THeldPlacer(const THeldPlacer&) = delete;
+    THeldPlacer& operator=(const THeldPlacer&) = delete;
+
+private:
+    void Hold(bool held) {
+        if (placer_ != nullptr) {
+            placer_->Hold(held);
+        }
+    }
+    TFloatingPanelPlacer* placer_;
+};
+
+void SpreadFont(QWidget* parent, const QFont& font) {
+    for (QObject* object : parent->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child == nullptr || child->isWindow() ||
+            (child->testAttribute(Qt::WA_SetFont) && child->font() != font)) {
+            continue;
+        }
+        child->setFont(font);
+        SpreadFont(child, font);
+    }
+}
+
+}  // namespace
+
+void TFmMain::SetUpSettings() {
+    Ui::TFmMain& f = *ui_;
+    Customizer = std::make_unique<TCustomizer>(TCustomizer::Parts{
+        this,
+        f.pnl_Back,
+        {f.tbar_Files, f.tbar_Editor, f.tbar_Specials, f.tbar_Format, f.tbar_Insert},
+        {f.pnl_Preview, f.pnl_Table, f.pnl_Smiles}});
+    dm_.Translator().Register(this, kPropertySet,
+                              [this](const TTextLookup& lookup) { ApplyTexts(lookup); });
+    SpreadWindowFont();
+    connect(&dm_.Switcher(), &TThemeSwitcher::ThemeChanged, this, [this] {
+        // A new style sheet hands the parts fonts of its own again, and the
+        // editor's colours, which it keeps for its selection, are the old
+        // theme's until it takes the new palette afresh.
+        SpreadWindowFont();
+        ui_->memo_Main->setPalette(QPalette());
+    });
+}
+
+// Under a style sheet (every theme keeps one) Qt hands a window's font on to
+// none of its children: each is given it here, whenever widgets were added.
+// A widget with a font of its own keeps it, for itself and what it holds.
+void TFmMain::SpreadWindowFont() {
+    SpreadFont(this, font());
+}
+
+void TFmMain::BuildThemesMenu() {
+    grp_Themes = new QActionGroup(this);
+    grp_Themes->setObjectName(QStringLiteral("grp_Themes"));
+    for (const QString& name : ThemeNames()) {
+        QAction* item = ui_->mnu_View_Themes->addAction(name);
+        item->setCheckable(true);
+        item->setChecked(name == dm_.Switcher().Theme());
+        grp_Themes->addAction(item);
+        connect(item, &QAction::triggered, this,
+                GuardedSlot([this, name](auto&&...) { dm_.Switcher().SetTheme(name); }));
+    }
+    connect(&dm_.Switcher(), &TThemeSwitcher::ThemeChanged, this, [this](const QString& name) {
+        for (QAction* item : grp_Themes->actions()) {
+            item->setChecked(item->text() == name);
+        }
+    });
+}
+
+void TFmMain::LoadWindowState() {
+    const TIniFile ini = dm_.PropStorMan().Load();
+    QString theme;
+    {
+        // Floating panels come back where they floated, not beside the window.
+        THeldPlacer held(findChild<TFloatingPanelPlacer*>());
+        theme = Customizer->Load(ini);
+    }
+    // A theme that is not on offer leaves the current one.
+    dm_.Switcher().SetTheme(theme);
+    PropStorageLoad(ini);
+    EAfterLoadProps();
+}
+
+void TFmMain::SaveWindowState() {
+    dm_.PropStorMan().Modify([this](TIniFile& ini) {
+        Customizer->Save(ini, dm_.Switcher().Theme());
+        PropStorageSave(ini);
+    });
+}
+
+void TFmMain::SaveDefaultsOnce() {
+    const QString defaults = ProgramFileWithExt(kDefaultsExt);
+    if (QFileInfo::exists(defaults)) {
+        return;
+    }
+    TStoreRedirect redirect(dm_, defaults);
+    SaveWindowState();
+}
+
+void TFmMain::LoadDefaults() {
+    const QString defaults = ProgramFileWithExt(kDefaultsExt);
+    if (!QFileInfo::exists(defaults)) {
+        return;
+    }
+    // Deleting the settings file drops the dialogs' sections too; the file is
+    // made again when the window is destroyed.
+    QFile settings(ProgramFileWithExt(kSettingsExt));
+    const bool deleted = !settings.exists() || settings.remove();
+    const QString reason = settings.errorString();
+    {
+        TStoreRedirect redirect(dm_, defaults);
+        LoadWindowState();
+    }
+    if (!deleted) {
+        throw AppError(
+            QStringLiteral("Cannot delete file \"%1\". %2").arg(settings.fileName(), reason));
+    }
+}
+
+void TFmMain::PropStorageLoad(const TIniFile& ini) {
+    const TNameValueList set = ini.Section(kPropertySet);
+    const int pixelsPerInch = Placement().pixelsPerInch;
+    ApplyPlacement(ReadPlacement(set, Placement(), pixelsPerInch));
+    const std::pair<QAction*, const QString*> options[] = {
+        {ui_->mnu_Opt_AutoSave, &kAutoSaveKey},
+        {ui_->mnu_Opt_PSelection, &kPSelectionKey},
+        {ui_->mnu_Opt_ShortTags, &kShortTagsKey},
+    };
+    for (const auto& [item, key] : options) {
+        if (const std::optional<bool> checked = ReadChecked(set, *key)) {
+            item->setChecked(*checked);
+        }
+    }
+    bool ok = false;
+    const int tag = set.Value(kLanguageTagKey).trimmed().toInt(&ok);
+    if (ok && tag >= 0) {
+        languageTag_ = tag;
+    }
+}
+
+void TFmMain::PropStorageSave(TIniFile& ini) const {
+    TNameValueList set = ini.Section(kPropertySet);
+    WritePlacement(Placement(), set);
+    set.SetValue(kAutoSaveKey, TPropStorMan::FromBool(ui_->mnu_Opt_AutoSave->isChecked()));
+    set.SetValue(kPSelectionKey, TPropStorMan::FromBool(ui_->mnu_Opt_PSelection->isChecked()));
+    set.SetValue(kShortTagsKey, TPropStorMan::FromBool(ui_->mnu_Opt_ShortTags->isChecked()));
+    set.SetValue(kLanguageTagKey, QString::number(languageTag_));
+    for (const auto& entry : set.Entries()) {
+        ini.SetValue(kPropertySet, entry.name, entry.value);
+    }
+}
+
+void TFmMain::EAfterLoadProps() {
+    TTranslator& translator = dm_.Translator();
+    // The stored index counts only where language files are there to choose
+    // from; an index beyond the list means the built-in language.
+    if (translator.ScanFolder(ProgramFolder() + kLanguagesFolder)) {
+        translator.SwitchToIndex(languageTag_);
+    }
+}
+
+TWindowPlacement TFmMain::Placement() const {
+    TWindowPlacement placement;
+    // The frame's position with the client area's size, as move() and
+    // resize() take them.
+    const QPoint frameOffset = geometry().topLeft() - pos();
+    const QRect normal = normalGeometry();
+    placement.geometry = QRect(normal.topLeft() - frameOffset, normal.size());
+    placement.maximized = windowState().testFlag(Qt::WindowMaximized);
+    if (const QScreen* display = screen()) {
+        placement.pixelsPerInch = qRound(display->logicalDotsPerInch());
+    }
+    return placement;
+}
+
+void TFmMain::ApplyPlacement(const TWindowPlacement& placement) {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    // The whole window, its frame too where the frame is known, goes on a screen.
+    const QSize frame = frameGeometry().size() - size();
+    const QRect fitted = FitOnScreens(
+        QRect(placement.geometry.topLeft(), placement.geometry.size() + frame),
+        AvailableScreenAreas(), primary != nullptr ? primary->availableGeometry() : QRect());
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    resize(fitted.size() - frame);
+    move(fitted.topLeft());
+    if (placement.maximized) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+void TFmMain::RebuildLanguagesMenu() {
+    QMenu* menu = ui_->mnu_View_Languages;
+    menu->clear();
+    delete languageItems_;
+    languageItems_ = new QActionGroup(menu);
+    const TTranslator& translator = dm_.Translator();
+    const QList<TLanguage>& languages = translator.Languages();
+    for (qsizetype i = 0; i < languages.size(); ++i) {
+        QAction* item =
+            menu->addAction(LanguageDisplayName(languages[i].langId).left(kMaxLanguageNameLength));
+        item->setCheckable(true);
+        item->setChecked(i == translator.CurrentIndex());
+        languageItems_->addAction(item);
+        connect(item, &QAction::triggered, this,
+                GuardedSlot([this, item](auto&&...) { EOnClick(item); }));
+    }
+}
+
+void TFmMain::ChooseLanguage(QAction* item) {
+    const int index = int(ui_->mnu_View_Languages->actions().indexOf(item));
+    dm_.Translator().SwitchToIndex(index);
+    // Kept only once the switch has worked, so that a file that fails is not
+    // tried again at the next start.
+    languageTag_ = index;
+}
