@@ -1,7 +1,5 @@
 #include "editor/AutoSave.h"
 
-#include <QCoreApplication>
-
 #include "editor/MessageFile.h"
 
 void TRepeatedFailure::Failed(const QString& text) {
@@ -19,72 +17,6 @@ void TRepeatedFailure::Succeeded() {
     lastError_.clear();
 }
 
-TMessageFileWriter::TMessageFileWriter(Done done)
-    : done_(std::move(done)), context_(std::make_unique<QObject>()) {
-    thread_ = std::thread([this] { Run(); });
-}
-
-TMessageFileWriter::~TMessageFileWriter() {
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-}
-
-void TMessageFileWriter::Write(quint64 ticket, const QString& path, const QString& text) {
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        waiting_ = Job{ticket, path, text};
-    }
-    wake_.notify_all();
-}
-
-bool TMessageFileWriter::Idle() const {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    return !waiting_ && !writing_;
-}
-
-void TMessageFileWriter::Flush() {
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        idle_.wait(lock, [this] { return !waiting_ && !writing_; });
-    }
-    QCoreApplication::sendPostedEvents(context_.get(), QEvent::MetaCall);
-}
-
-void TMessageFileWriter::Run() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return waiting_ || stop_; });
-        if (!waiting_) {
-            return;  // stopped, and nothing is left to write
-        }
-        Job job = std::move(*waiting_);
-        waiting_.reset();
-        writing_ = true;
-        lock.unlock();
-
-        QString error;
-        try {
-            WriteMessageFile(job.path, job.text);
-        } catch (...) {
-            error = CurrentExceptionText();
-        }
-        job.text.clear();  // the writer holds no copy of the message once it is written
-        QMetaObject::invokeMethod(
-            context_.get(), [this, ticket = job.ticket, error] { done_(ticket, error); },
-            Qt::QueuedConnection);
-
-        lock.lock();
-        writing_ = false;
-        if (!waiting_) {
-            idle_.notify_all();
-        }
-    }
-}
-
 TAutoSaver::TAutoSaver(ErrorSink report, std::function<void()> changed)
     : failure_(std::move(report)), changed_(std::move(changed)) {}
 
@@ -96,10 +28,15 @@ bool TAutoSaver::Save(const QString& path, const QString& text) {
     // follow it there: written at once, it could be overwritten by the older.
     if (text.size() >= kBackgroundFrom || (writer_ && !writer_->Idle())) {
         if (!writer_) {
-            writer_ = std::make_unique<TMessageFileWriter>(
-                [this](quint64 done, const QString& error) { Outcome(done, error); });
+            writer_ = std::make_unique<TLatestJobRunner>(
+                [this](quint64 done, const QString&, const QString& error) {
+                    Outcome(done, error);
+                });
         }
-        writer_->Write(ticket, path, text);
+        writer_->Run(ticket, [path, text] {
+            WriteMessageFile(path, text);
+            return QString();
+        });
         return false;
     }
     QString error;

@@ -1,16 +1,12 @@
 #pragma once
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
-#include <thread>
 
-#include <QObject>
 #include <QString>
 
 #include "app/AppError.h"
+#include "app/LatestJobRunner.h"
 
 // Something done at every change of the message that can keep failing while
 // its cause lasts (the auto-save write, the preview build). The first failure
@@ -35,53 +31,14 @@ private:
     QString lastError_;
 };
 
-// Writes message files one after another on a thread of its own, so that
-// writing a long message never holds up the window. A text handed in while
-// an earlier one still waits replaces it: only the newest is written. Every
-// write replaces the file atomically, so the file always holds the text of
-// the last write that completed, and a crash at any moment leaves it so.
-class TMessageFileWriter {
-public:
-    // done receives, on the thread that made the writer, the ticket of each
-    // write that ran and its error text (empty when it was written).
-    using Done = std::function<void(quint64 ticket, const QString& error)>;
-
-    explicit TMessageFileWriter(Done done);
-    // Writes what still waits, then stops; no result is delivered any more.
-    ~TMessageFileWriter();
-    TMessageFileWriter(const TMessageFileWriter&) = delete;
-    TMessageFileWriter& operator=(const TMessageFileWriter&) = delete;
-
-    void Write(quint64 ticket, const QString& path, const QString& text);
-    // Nothing waits and nothing is being written.
-    bool Idle() const;
-    // Waits until the writer is idle, then delivers the results at once.
-    void Flush();
-
-private:
-    struct Job {
-        quint64 ticket = 0;
-        QString path;
-        QString text;
-    };
-    void Run();
-
-    Done done_;
-    std::unique_ptr<QObject> context_;  // where results are delivered
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::optional<Job> waiting_;
-    bool writing_ = false;
-    bool stop_ = false;
-    std::thread thread_;
-};
-
 // Keeps the auto-save copy of the message, reporting a failing write as
 // TRepeatedFailure does. A short text is written at once; a long one, or any
-// text while a long one is still being written, by a TMessageFileWriter, and
-// its outcome counts when the write is done. Outcomes count in the order of
-// the texts: an older write's result never overrides a newer one's.
+// text while a long one is still being written, on a TLatestJobRunner, where
+// a newer text waiting replaces an older one, and its outcome counts when the
+// write is done. Every write replaces the file atomically, so the file always
+// holds the text of the last write that completed, and a crash at any moment
+// leaves it so. Outcomes count in the order of the texts: an older write's
+// result never overrides a newer one's. What waits is written at destruction.
 class TAutoSaver {
 public:
     // From this many characters a text is written in the background.
@@ -109,5 +66,5 @@ private:
     std::function<void()> changed_;
     quint64 lastTicket_ = 0;     // of the latest text handed in
     quint64 countedTicket_ = 0;  // of the latest outcome taken in
-    std::unique_ptr<TMessageFileWriter> writer_;
+    std::unique_ptr<TLatestJobRunner> writer_;
 };

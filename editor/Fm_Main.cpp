@@ -155,13 +155,43 @@ void TFmMain::ShowPreviewState() {
 
 // The editor keeps working whatever the preview does: a document that cannot
 // be built (a missing template) is reported once, and the preview shows a
-// short notice in its place until it can be built again.
+// short notice in its place until it can be built again. A long message is
+// converted on a thread of its own so that typing never waits for it; the
+// view takes each document that is newer than the one it shows.
 void TFmMain::RefreshPreview(const QString& text) {
+    const quint64 ticket = ++previewTicket_;
+    if (text.size() >= kBackgroundPreviewFrom) {
+        if (!previewBuilder_) {
+            previewBuilder_ = std::make_unique<TLatestJobRunner>(
+                [this](quint64 done, QString document, const QString& error) {
+                    Guarded([&] { ShowPreview(done, document, error); });
+                });
+        }
+        // The job holds its own copies of what the build reads, as
+        // TDmMain::BuildPreview does it.
+        previewBuilder_->Run(
+            ticket, [templatePath = ProgramFolder() + kPreviewTemplateFile,
+                     smiles = dm_.str_Smiles(), base = dm_.Addresses().ImageServerBase,
+                     text] { return BuildPreviewDocument(templatePath, text, smiles, base); });
+        return;
+    }
     QString document;
+    QString error;
     try {
         document = dm_.BuildPreview(text);
     } catch (...) {
-        ShowPreviewFailure(CurrentExceptionText());
+        error = CurrentExceptionText();
+    }
+    ShowPreview(ticket, document, error);
+}
+
+void TFmMain::ShowPreview(quint64 ticket, const QString& document, const QString& error) {
+    if (ticket <= shownPreviewTicket_) {
+        return;  // the view shows a newer text's document already
+    }
+    shownPreviewTicket_ = ticket;
+    if (!error.isEmpty()) {
+        ShowPreviewFailure(error);
         return;
     }
     const bool wasFailing = previewFailure_.Failing();
@@ -171,6 +201,12 @@ void TFmMain::RefreshPreview(const QString& text) {
     // The frame itself skips a document equal to the one it shows.
     FrmPreview_->LoadDocument(document);
     FrmPreview_->SetVerticalScrollPosition(position);
+}
+
+void TFmMain::FlushPreview() {
+    if (previewBuilder_) {
+        previewBuilder_->Flush();
+    }
 }
 
 void TFmMain::ShowPreviewFailure(const QString& text) {

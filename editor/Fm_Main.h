@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "app/IniFile.h"
+#include "app/LatestJobRunner.h"
 #include "app/TextLookup.h"
 #include "editor/AutoSave.h"
 #include "editor/ToolbarLayout.h"
@@ -54,6 +55,11 @@ public:
     const TRepeatedFailure& PreviewFailure() const { return previewFailure_; }
     // The preview document the view was last given.
     const QString& PreviewDocument() const;
+    // From this many characters the preview document is built in the
+    // background and shown when it is ready.
+    static constexpr qsizetype kBackgroundPreviewFrom = 512 * 1024;
+    // Waits for the preview being built in the background, if any, and shows it.
+    void FlushPreview();
 
     // Whether the desktop offers a notification area; the platform's answer
     // unless a test puts in its own.
@@ -122,6 +128,7 @@ private:
 
     void AutoSave(const QString& text);
     void RefreshPreview(const QString& text);
+    void ShowPreview(quint64 ticket, const QString& document, const QString& error);
     void ShowPreviewFailure(const QString& text);
     void ShowAutoSaveState();
     void ShowPreviewState();
@@ -177,7 +184,11 @@ private:
     // Where the preview was scrolled when it began to fail, to go back to
     // once it works again.
     int scrollBeforeFailure_ = 0;
+    quint64 previewTicket_ = 0;       // of the latest text handed to the preview
+    quint64 shownPreviewTicket_ = 0;  // of the text whose outcome the view shows
     bool minimizeToTray_ = true;
     bool shownOnce_ = false;
     std::function<bool()> trayAvailable_;
+    // Last, so that it goes first: no result arrives once the window is going.
+    std::unique_ptr<TLatestJobRunner> previewBuilder_;
 };
