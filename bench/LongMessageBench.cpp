@@ -11,8 +11,8 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include "app/U_Cmn_Files.h"
 #include "bench/RealisticMessage.h"
@@ -88,9 +88,16 @@ void Open(Window& w) {
     w.fm->activateWindow();
 }
 
-// A key typed at the caret and handled, as the event loop would.
+// A key pressed and released on the editor, handled as the event loop would.
+void PressKey(TMessageBuffer* memo, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(memo, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(memo, &release);
+}
+
 void TypeKey(TMessageBuffer* memo, char key) {
-    QTest::keyClick(memo, key);
+    PressKey(memo, Qt::Key_A + (key - 'a'), QString(QChar(key)));
 }
 
 // Keys typed one by one, which no realistic message holds.
@@ -186,7 +193,8 @@ void BM_KeystrokeInLongMessage(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        stalls.Step([&] { QTest::keyClick(w.Memo(), typed ? Qt::Key_Backspace : Qt::Key_X); });
+        stalls.Step(
+            [&] { typed ? PressKey(w.Memo(), Qt::Key_Backspace, {}) : TypeKey(w.Memo(), 'x'); });
         stalls.Step([] { QCoreApplication::processEvents(); });
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
         typed = !typed;
