@@ -15,7 +15,6 @@
 #include "editor/EditActions.h"
 #include "editor/MessageBuffer.h"
 #include "editor/MessageFile.h"
-#include "editor/ThemeIcon.h"
 #include "markup/BrowserPreview.h"
 #include "markup/PreviewDocument.h"
 
@@ -122,7 +121,7 @@ void TDmMain::CreateActions() {
         auto* action = new QAction(this);
         action->setObjectName(row.objectName);
         action->setText(row.caption);
-        action->setIcon(LazyThemeIcon(row.iconName));
+        action->setIcon(QIcon::fromTheme(row.iconName));
         if (!row.hint.isEmpty()) {
             action->setToolTip(ShortHint(row.hint));
             action->setStatusTip(LongHint(row.hint));
