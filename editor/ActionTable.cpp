@@ -47,6 +47,13 @@ std::vector<TActionRow> MakeTable() {
         {I::LnkDevelopers, "act_Lnk_Developers", K::BrowseUrl,  C::None,     "For Developers ...", "Browse URL",                                             none,         "globe",                     0, "/topic.cgi?forum=35&topic=28418"},
         {I::FmtHide,       "act_Fmt_Hide",       K::Command,    C::Format,   "Hide",               "Hidden text",                                            none,         "view-hidden",               0, none},
         {I::SpecBrowser,   "act_Spec_Browser",   K::Command,    C::Specials, "Preview in browser", "Opens message preview in default browser",               none,         "internet-web-browser",      0, none},
+        {I::EditFind,      "act_Edit_Find",      K::WindowCommand, C::Edit,  "&Find...",           "Find|Searches the message for a text",                   "Ctrl+F",     "edit-find",                 0, none},
+        {I::EditReplace,   "act_Edit_Replace",   K::WindowCommand, C::Edit,  "R&eplace...",        "Replace|Replaces a text of the message with another",    "Ctrl+H",     "edit-find-replace",         0, none},
+        {I::EditFindNext,  "act_Edit_FindNext",  K::WindowCommand, C::Edit,  "Find &Next",         "Find Next|Goes to the next match",                       "F3",         "go-down-search",            0, none},
+        {I::EditFindPrev,  "act_Edit_FindPrev",  K::WindowCommand, C::Edit,  "Find Pre&vious",     "Find Previous|Goes to the previous match",               "Shift+F3",   "go-up-search",              0, none},
+        {I::ViewZoomIn,    "act_View_ZoomIn",    K::WindowCommand, C::None,  "Zoom &In",           "Zoom In|Shows the text of the editor or the preview larger", "Ctrl++", "zoom-in",                   0, none, "Ctrl+="},
+        {I::ViewZoomOut,   "act_View_ZoomOut",   K::WindowCommand, C::None,  "Zoom &Out",          "Zoom Out|Shows the text of the editor or the preview smaller", "Ctrl+-", "zoom-out",                0, none},
+        {I::ViewZoomReset, "act_View_ZoomReset", K::WindowCommand, C::None,  "&Reset Zoom",        "Reset Zoom|Shows the text of the editor or the preview at its normal size", "Ctrl+0", "zoom-original", 0, none},
     };
     // clang-format on
 }

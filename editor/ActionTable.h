@@ -20,6 +20,9 @@ enum class TActionKind {
     FileOpen,
     FileSaveAs,
     BrowseUrl,
+    // Carried out by the main window, which owns what they work on (the find
+    // bar, the zoom of the editor and the preview).
+    WindowCommand,
 };
 
 // Every action of the list, in list order; code names an action by its id,
@@ -60,6 +63,13 @@ enum class TActionId {
     LnkDevelopers,
     FmtHide,
     SpecBrowser,
+    EditFind,
+    EditReplace,
+    EditFindNext,
+    EditFindPrev,
+    ViewZoomIn,
+    ViewZoomOut,
+    ViewZoomReset,
 };
 
 // The categories that EOnExecute branches on.

@@ -37,7 +37,10 @@ constexpr TActionTextNumbers kActionTexts[] = {
     {I::SpecSpam, 40, 0},       {I::About, 41, 0},
     {I::LnkForum, 42, 43},      {I::LnkDevelopers, 44, 45},
     {I::FmtHide, 46, 47},       {I::SpecBrowser, 48, 49},
-    {I::EditRedo, 52, 53},
+    {I::EditRedo, 52, 53},      {I::EditFind, 55, 56},
+    {I::EditReplace, 57, 58},   {I::EditFindNext, 59, 60},
+    {I::EditFindPrev, 61, 62},  {I::ViewZoomIn, 63, 64},
+    {I::ViewZoomOut, 65, 66},   {I::ViewZoomReset, 67, 68},
 };
 
 }  // namespace

@@ -59,6 +59,7 @@ TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
     ConnectVisibilityItems();
     BuildThemesMenu();
     SetUpSettings();
+    SetUpFindAndZoom();
 
     resize(650, 500);
     if (const QScreen* display = screen()) {

@@ -21,6 +21,7 @@ class QSystemTrayIcon;
 class TColorButton;
 class TDmMain;
 class TFrmHtml;
+class TFrmFind;
 class TFrmTables;
 class TSplitButton;
 
@@ -48,6 +49,7 @@ public:
     QLabel* AutoSaveStateLabel() const { return autoSaveState_; }
     QLabel* PreviewStateLabel() const { return previewState_; }
     QSystemTrayIcon* TrayIcon() const { return TrayIcon_; }
+    TFrmFind* FindBar() const;
     QMenu* TrayMenu() const { return pop_Tray; }
     QWidget* SmilesFrame() const { return FSmiles; }
     QWidget* TablesFrame() const { return FTables; }
@@ -93,6 +95,16 @@ public:
     // mnu_View_Languages); stored with the settings.
     int LanguageTag() const { return languageTag_; }
 
+    // The execute handler of the commands the window carries out itself: the
+    // find bar's and the zoom's.
+    void EOnExecute(QAction* sender);
+    // The zoom of the editor's text and of the preview's page, in percent;
+    // each is kept in the settings.
+    int EditorZoom() const { return editorZoom_; }
+    int PreviewZoom() const { return previewZoom_; }
+    void SetEditorZoom(int percent);
+    void SetPreviewZoom(int percent);
+
     // The window's translatable texts (section "FmMain"), by number.
     static QList<TTextEntry> Texts();
 
@@ -116,6 +128,11 @@ private:
     void BuildThemesMenu();
     void SetUpSettings();
     void SpreadWindowFont();
+    void SetUpFindAndZoom();
+    void FindAndZoomLoad(const TIniFile& ini);
+    void FindAndZoomSave(TIniFile& ini) const;
+    // The preview when it has the keyboard focus, else the editor.
+    bool PreviewHasFocus() const;
 
     void PropStorageLoad(const TIniFile& ini);
     void PropStorageSave(TIniFile& ini) const;
@@ -177,6 +194,8 @@ private:
     QActionGroup* grp_Themes = nullptr;
     QActionGroup* languageItems_ = nullptr;
     int languageTag_ = 0;
+    int editorZoom_ = 100;
+    int previewZoom_ = 100;
     QString autoSaveFailedText_;
 
     TAutoSaver autoSaver_;

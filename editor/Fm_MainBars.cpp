@@ -44,6 +44,9 @@ const TMenuItems kInsertItems = {I::InsLine, I::InsBreak, I::InsBullet, kSeparat
                                  I::InsLink, I::InsEMail, I::InsImage,  kSeparator};
 const TMenuItems kSpecialsItems = {I::SpecLinks, I::SpecSpam, I::SpecBrowser};
 const TMenuItems kLinksItems = {I::LnkDevelopers, I::LnkForum};
+const TMenuItems kFindItems = {kSeparator, I::EditFind, I::EditReplace, I::EditFindNext,
+                               I::EditFindPrev};
+const TMenuItems kZoomItems = {kSeparator, I::ViewZoomIn, I::ViewZoomOut, I::ViewZoomReset};
 // The status bar's hint label: the text is cut with an ellipsis at the end
 // rather than widening the window.
 class TElidedLabel : public QLabel {
@@ -92,6 +95,8 @@ void TFmMain::BuildMenusAndToolbars() {
     AddItems(dm_, f.mnu_File, {kSeparator, I::Exit});
     AddItems(dm_, f.tbar_Files, kFilesItems);
     AddItems(dm_, f.mnu_Edit, kEditItems);
+    AddItems(dm_, f.mnu_Edit, kFindItems);
+    AddItems(dm_, f.mnu_View, kZoomItems);
     AddItems(dm_, f.tbar_Editor, kEditItems);
     AddItems(dm_, f.mnu_Format, kFormatItems);
     AddItems(dm_, f.tbar_Format, kFormatItems);

@@ -169,6 +169,7 @@ void TFmMain::LoadWindowState() {
     // A theme that is not on offer leaves the current one.
     dm_.Switcher().SetTheme(theme);
     PropStorageLoad(ini);
+    FindAndZoomLoad(ini);
     EAfterLoadProps();
 }
 
@@ -176,6 +177,7 @@ void TFmMain::SaveWindowState() {
     dm_.PropStorMan().Modify([this](TIniFile& ini) {
         Customizer->Save(ini, dm_.Switcher().Theme());
         PropStorageSave(ini);
+        FindAndZoomSave(ini);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "app/Translator.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
+#include "editor/Frm_Find.h"
 #include "protect/Dlg_Links.h"
 #include "protect/Dlg_eMail.h"
 #include "smiles/Frm_Smiles.h"
@@ -21,6 +22,7 @@ QList<TTextUnit> TranslationUnits() {
         {TDlgLinks::kSection, TDlgLinks::Texts()},
         {TDlgEMail::kSection, TDlgEMail::Texts()},
         {TFmAbout::kSection, TFmAbout::Texts()},
+        {TFrmFind::kSection, TFrmFind::Texts()},
         // The frames give their texts as they take them.
         RecordTexts(TFrmSmiles::kTextSection,
                     [](const TTextLookup& lookup) {

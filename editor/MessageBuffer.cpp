@@ -164,6 +164,42 @@ void TMessageBuffer::ReplaceSelection(const QString& text) {
     }
 }
 
+int TMessageBuffer::ReplaceEach(const std::vector<int>& positions, int length,
+                                const QString& text) {
+    const QString inserted = EditorText(text);
+    QTextDocument* doc = document();
+    const int end = doc->characterCount() - 1;
+    QTextCursor cursor(doc);
+    int changed = 0;
+    {
+        const QScopedValueRollback<bool> quiet(programEdit_, true);
+        // From the last place to the first, so that each position still
+        // means what it meant when the places were found.
+        for (auto at = positions.rbegin(); at != positions.rend(); ++at) {
+            if (*at < 0 || *at + length > end) {
+                continue;
+            }
+            cursor.setPosition(*at);
+            cursor.setPosition(*at + length, QTextCursor::KeepAnchor);
+            if (cursor.selectedText() == inserted) {
+                continue;
+            }
+            if (changed == 0) {
+                cursor.beginEditBlock();
+            }
+            cursor.insertText(inserted);
+            ++changed;
+        }
+        if (changed > 0) {
+            cursor.endEditBlock();
+        }
+    }
+    if (changed > 0) {
+        emit Changed();
+    }
+    return changed;
+}
+
 void TMessageBuffer::WrapSelection(const QString& openTag, const QString& closeTag,
                                    const QString& text, bool keep) {
     const int kept = keep && PersistentSelection() ? SelLength() : 0;

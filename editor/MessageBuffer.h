@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <QPlainTextEdit>
 #include <QString>
@@ -41,6 +42,15 @@ public:
     // selected, Changed() is raised once. A text equal to the selection only
     // moves the caret and adds no undo step.
     void ReplaceSelection(const QString& text);
+
+    // Puts text in place of the length characters at each of positions, as
+    // one step of the undo history with one Changed(); positions are the
+    // editor document's own (one per line break, as QTextCursor counts them),
+    // ascending and not overlapping. Places whose characters already are text
+    // are left alone; when that is every place, nothing changes. The caret
+    // and selection move with the text around them. Gives the number of
+    // places changed.
+    int ReplaceEach(const std::vector<int>& positions, int length, const QString& text);
 
     // Puts openTag + text + closeTag in place of the selection (text empty:
     // the selected text), then re-selects the wrapped text when keep is true

@@ -22,6 +22,7 @@
 #include "markup/DocumentPatcher.h"
 #include "markup/HtmlNesting.h"
 #include "markup/HtmlResources.h"
+#include "markup/PageZoom.h"
 #include "ui_Frm_Html.h"
 
 namespace {
@@ -137,6 +138,39 @@ void TFrmHtml::SetVerticalScrollPosition(int position) {
     bar->setValue(wanted);
 }
 
+void TFrmHtml::SetZoom(int percent) {
+    if (percent <= 0 || percent == zoom_) {
+        return;
+    }
+    QScrollBar* bar = html_Viewer->verticalScrollBar();
+    const double share = bar->maximum() > 0 ? double(bar->value()) / bar->maximum() : 0.0;
+    if (zoom_ == 100) {
+        // The font the window gave the view, which it may have changed since
+        // the view was made.
+        viewerFont_ = html_Viewer->font();
+    }
+    zoom_ = percent;
+    QFont font = viewerFont_;
+    if (font.pixelSize() > 0) {
+        font.setPixelSize(qMax(1, qRound(font.pixelSize() * percent / 100.0)));
+    } else {
+        font.setPointSizeF(font.pointSizeF() * percent / 100.0);
+    }
+    html_Viewer->setFont(font);
+    if (!loaded_) {
+        return;
+    }
+    // The style sheets and pictures are asked for again, at the new size.
+    LoadInFull(document_);
+    if (share > 0) {
+        // Only the whole page's height says where the same share of it is.
+        QAbstractTextDocumentLayout* layout = html_Viewer->document()->documentLayout();
+        const int height = layout->documentSize().toSize().height();
+        const int range = qMax(0, height - html_Viewer->viewport()->height());
+        SetVerticalScrollPosition(qRound(share * range));
+    }
+}
+
 QVariant TFrmHtml::EOnResource(int type, const QString& reference) {
     switch (type) {
         case QTextDocument::StyleSheetResource:
@@ -155,13 +189,26 @@ QVariant TFrmHtml::EOnStyle(const QString& reference) {
     if (!StyleSheetIsLocal(sheet.toString())) {
         stylesLocal_ = false;
     }
+    if (zoom_ != 100 && sheet.isValid()) {
+        return ZoomStyleSheet(sheet.toString(), zoom_);
+    }
     return sheet;
 }
 
 QVariant TFrmHtml::EOnImage(const QString& source) {
     const QString path = ResourceFile(QTextDocument::ImageResource, source);
     Served(QTextDocument::ImageResource, source, path);
-    return path.isEmpty() ? QVariant() : ReadCached(path, kPictureLimit, DecodeImage);
+    if (path.isEmpty()) {
+        return {};
+    }
+    const QVariant picture = ReadCached(path, kPictureLimit, DecodeImage);
+    if (zoom_ == 100 || !picture.isValid()) {
+        return picture;
+    }
+    const QPixmap pixmap = picture.value<QPixmap>();
+    return pixmap.scaled(QSize(qMax(1, qRound(pixmap.width() * zoom_ / 100.0)),
+                               qMax(1, qRound(pixmap.height() * zoom_ / 100.0))),
+                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QString TFrmHtml::ResourceFile(int type, const QString& reference) const {

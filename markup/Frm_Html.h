@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QFont>
 #include <QFrame>
 #include <QHash>
 #include <QPair>
@@ -67,6 +68,13 @@ public:
     // within 0 and the document's height less the view's height.
     int VerticalScrollPosition() const;
     void SetVerticalScrollPosition(int position);
+
+    // The page's zoom in percent (100 at first): style sheets and pictures
+    // are scaled by it, and so is the text a style sheet gives no size. A new
+    // zoom reads the document again in full and keeps the scroll position in
+    // the same proportion to the page's height.
+    void SetZoom(int percent);
+    int Zoom() const { return zoom_; }
 
     // The title hint: a tick of tmr_Hint, and stopping it.
     void EOnTimer();
@@ -136,4 +144,6 @@ private:
     // element by itself alone.
     QHash<QPair<int, QString>, FileStamp> served_;
     bool stylesLocal_ = true;
+    int zoom_ = 100;
+    QFont viewerFont_;  // the view's text font at the normal size
 };

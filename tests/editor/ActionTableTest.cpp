@@ -60,6 +60,18 @@ const Expected kExpected[] = {
     {"act_Fmt_Hide", "Format", "Hide", "", 0, "Hidden text"},
     {"act_Spec_Browser", "Specials", "Preview in browser", "", 0,
      "Opens message preview in default browser"},
+    {"act_Edit_Find", "Edit", "&Find...", "Ctrl+F", 0, "Find|Searches the message for a text"},
+    {"act_Edit_Replace", "Edit", "R&eplace...", "Ctrl+H", 0,
+     "Replace|Replaces a text of the message with another"},
+    {"act_Edit_FindNext", "Edit", "Find &Next", "F3", 0, "Find Next|Goes to the next match"},
+    {"act_Edit_FindPrev", "Edit", "Find Pre&vious", "Shift+F3", 0,
+     "Find Previous|Goes to the previous match"},
+    {"act_View_ZoomIn", "", "Zoom &In", "Ctrl++", 0,
+     "Zoom In|Shows the text of the editor or the preview larger"},
+    {"act_View_ZoomOut", "", "Zoom &Out", "Ctrl+-", 0,
+     "Zoom Out|Shows the text of the editor or the preview smaller"},
+    {"act_View_ZoomReset", "", "&Reset Zoom", "Ctrl+0", 0,
+     "Reset Zoom|Shows the text of the editor or the preview at its normal size"},
 };
 
 }  // namespace
@@ -120,6 +132,10 @@ TEST(DmMainActions, EachActionCarriesItsRowWithAThemeIcon) {
     EXPECT_EQ(dm.Action(TActionId::EditRedo)->shortcuts(),
               (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
                                    QKeySequence(QStringLiteral("Ctrl+Y"))}));
+    // Zoom In answers Ctrl++ and, where "+" needs Shift, Ctrl+=.
+    EXPECT_EQ(dm.Action(TActionId::ViewZoomIn)->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl++")),
+                                   QKeySequence(QStringLiteral("Ctrl+="))}));
     EXPECT_EQ(dm.Action(QStringLiteral("act_Fmt_Plain"))->statusTip(),
               QStringLiteral("Plain (No Codes)"));
     EXPECT_EQ(dm.Action(QStringLiteral("nothing")), nullptr);

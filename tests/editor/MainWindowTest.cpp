@@ -74,11 +74,16 @@ TEST_F(MainWindow, LaysOutMenuToolbarsPanelsAndStatusBar) {
     auto* back = Find<QMainWindow>("pnl_Back");
     auto* preview = Find<QDockWidget>("pnl_Preview");
     EXPECT_EQ(fm_->centralWidget(), back);
-    EXPECT_EQ(back->centralWidget(), Memo());
+    // The editor fills the middle, with the find bar (hidden) under it.
+    EXPECT_EQ(back->centralWidget(), Find<QWidget>("pnl_Editor"));
+    EXPECT_EQ(Memo()->parentWidget(), back->centralWidget());
+    auto* findBar = Find<QWidget>("pnl_Find");
+    EXPECT_EQ(findBar->parentWidget(), back->centralWidget());
+    EXPECT_TRUE(findBar->isHidden());
     EXPECT_EQ(back->dockWidgetArea(preview), Qt::TopDockWidgetArea);
     EXPECT_EQ(preview->allowedAreas(), Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
     EXPECT_TRUE(preview->isVisible());
-    EXPECT_LT(preview->geometry().bottom(), Memo()->geometry().top());
+    EXPECT_LT(preview->geometry().bottom(), back->centralWidget()->geometry().top());
     auto* table = Find<QDockWidget>("pnl_Table");
     auto* smiles = Find<QDockWidget>("pnl_Smiles");
     EXPECT_EQ(fm_->dockWidgetArea(table), Qt::LeftDockWidgetArea);

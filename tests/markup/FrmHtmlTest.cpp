@@ -588,3 +588,33 @@ TEST_F(FrmHtmlTest, ALongTitleWrapsWithinThreeHundredPixels) {
     EXPECT_FALSE(hintWindow->isVisible());
     EXPECT_EQ(frame->TitleHint().CurrentState(), TTitleHint::State::Idle);
 }
+
+TEST_F(FrmHtmlTest, TheZoomScalesTheStyleSheetsPicturesAndPlainTextOfThePage) {
+    folder.Write(QStringLiteral("styles/Korvane.css"), ".big { font-size: 20px }");
+    folder.Write(QStringLiteral("cache/pic.gif"), PngPicture(10));
+    frame->LoadDocument(QStringLiteral(
+        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"Korvane.css\"></head>"
+        "<body><p class=big>styled</p><p>plain</p>"
+        "<p><img src=\"http://img.example/s/pic.gif\"></p></body></html>"));
+    const QFont plain = viewer->font();
+    EXPECT_EQ(FormatOf(QStringLiteral("styled")).font().pixelSize(), 20);
+
+    frame->SetZoom(150);
+    EXPECT_EQ(frame->Zoom(), 150);
+    EXPECT_EQ(FormatOf(QStringLiteral("styled")).font().pixelSize(), 30);
+    EXPECT_EQ(ImageSize(QStringLiteral("http://img.example/s/pic.gif")), QSize(15, 15));
+    const QFont zoomed = viewer->font();
+    if (plain.pixelSize() > 0) {
+        EXPECT_EQ(zoomed.pixelSize(), qRound(plain.pixelSize() * 1.5));
+    } else {
+        EXPECT_DOUBLE_EQ(zoomed.pointSizeF(), plain.pointSizeF() * 1.5);
+    }
+    // A later document is shown at the same zoom.
+    frame->LoadDocument(QStringLiteral("<p><img src=\"http://img.example/s/pic.gif\">again</p>"));
+    EXPECT_EQ(ImageSize(QStringLiteral("http://img.example/s/pic.gif")), QSize(15, 15));
+
+    frame->SetZoom(100);
+    EXPECT_EQ(viewer->font(), plain);
+    EXPECT_EQ(ImageSize(QStringLiteral("http://img.example/s/pic.gif")), QSize(10, 10));
+    EXPECT_TRUE(errors.Errors().isEmpty()) << errors.Errors().join(u'\n').toStdString();
+}
