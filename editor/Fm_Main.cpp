@@ -186,9 +186,38 @@ void TFmMain::RefreshPreview(const QString& text) {
     ShowPreview(ticket, document, error);
 }
 
-void TFmMain::ShowPreview(quint64 ticket, const QString& document, const QString& error) {
+void TFmMain::ShowPreview(quint64 ticket, const QString& document, const QString& error,
+                          bool mayWait) {
     if (ticket <= shownPreviewTicket_) {
         return;  // the view shows a newer text's document already
+    }
+    // After a long document was read whole, the view lays it out a stretch
+    // at a time between events; patching it before that is done would lay
+    // out all of it at once and hold up the window for seconds. The newest
+    // document waits instead, for a limited time.
+    if (mayWait && error.isEmpty() && document.size() >= kBackgroundPreviewFrom &&
+        FrmPreview_->LayingOut()) {
+        if (waitingPreviewTicket_ == 0) {
+            waitingSince_.start();
+        }
+        if (waitingSince_.elapsed() < kPreviewWaitLimit) {
+            if (ticket > waitingPreviewTicket_) {
+                waitingPreview_ = document;
+                waitingPreviewTicket_ = ticket;
+            }
+            if (!previewRetry_) {
+                previewRetry_ = new QTimer(this);
+                previewRetry_->setSingleShot(true);
+                connect(previewRetry_, &QTimer::timeout, this,
+                        GuardedSlot([this](auto&&...) { ShowWaitingPreview(); }));
+            }
+            previewRetry_->start(kPreviewRetryInterval);
+            return;
+        }
+    }
+    if (ticket >= waitingPreviewTicket_) {
+        waitingPreview_.clear();  // what waits is as old or older
+        waitingPreviewTicket_ = 0;
     }
     shownPreviewTicket_ = ticket;
     if (!error.isEmpty()) {
@@ -204,9 +233,21 @@ void TFmMain::ShowPreview(quint64 ticket, const QString& document, const QString
     FrmPreview_->SetVerticalScrollPosition(position);
 }
 
+void TFmMain::ShowWaitingPreview() {
+    if (waitingPreviewTicket_ != 0) {
+        // A copy: showing it clears what waits.
+        const QString document = waitingPreview_;
+        ShowPreview(waitingPreviewTicket_, document, QString());
+    }
+}
+
 void TFmMain::FlushPreview() {
     if (previewBuilder_) {
         previewBuilder_->Flush();
+    }
+    if (waitingPreviewTicket_ != 0) {
+        const QString document = waitingPreview_;
+        ShowPreview(waitingPreviewTicket_, document, QString(), false);
     }
 }
 
