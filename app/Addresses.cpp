@@ -6,7 +6,8 @@ TAddresses TAddresses::Read(const TPropStorMan& store) {
     const TIniFile ini = store.Load();
     TAddresses a;
     a.ForumServer = ini.Value(kSection, QStringLiteral("ForumServer"), a.ForumServer);
-    a.ImageServerBase = ini.Value(kSection, QStringLiteral("ImageServerBase"), a.ImageServerBase);
+    a.ImageServerBase =
+        ini.Value(kSection, QString::fromLatin1(kImageServerBaseKey), a.ImageServerBase);
     a.MakerSite = ini.Value(kSection, QStringLiteral("MakerSite"), a.MakerSite);
     a.SupportMail = ini.Value(kSection, QStringLiteral("SupportMail"), a.SupportMail);
     return a;

@@ -4,6 +4,8 @@
 
 #include <QDebug>
 
+#include "app/FileBytes.h"
+
 namespace {
 
 ErrorSink& CurrentSink() {
@@ -16,7 +18,8 @@ ErrorSink& CurrentSink() {
 AppError::AppError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
 
 void RaiseCannotOpenFile(const QString& path, const QString& reason) {
-    throw AppError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+    throw AppError(
+        QString::fromStdString(CannotOpenFileTextUtf8(path.toStdString(), reason.toStdString())));
 }
 
 void RaiseCannotCreateFile(const QString& path, const QString& reason) {

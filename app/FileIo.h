@@ -4,12 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
-// The most bytes a file of each kind may hold for the program to read it. A
-// message may be long; the data files beside the program (preview template,
-// tag catalogue, settings, collection tables, language files) are small, and
-// anything near these sizes is a wrong file rather than a real one.
-inline constexpr qint64 kMessageFileLimit = qint64(64) << 20;
-inline constexpr qint64 kDataFileLimit = qint64(16) << 20;
+// kMessageFileLimit and kDataFileLimit, and the reader behind ReadFileBytes.
+#include "app/FileBytes.h"
 
 // Reads the whole of a regular file of at most limit bytes. Raises
 // "Cannot open file "PATH". REASON" when the file cannot be opened, is no

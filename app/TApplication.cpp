@@ -1,5 +1,7 @@
 #include "app/TApplication.h"
 
+#include <malloc.h>
+
 #include <QMessageBox>
 
 #include "app/AppError.h"
@@ -15,7 +17,21 @@ namespace {
 int programNameCount = 1;
 char* programNameOnly[] = {nullptr, nullptr};
 
+// By default glibc hands freed memory at the top of the heap back to the
+// system from 128 KB on, and serves every block from 128 KB up with a fresh
+// mapping. Each keystroke frees and asks again for several blocks the size of
+// the message, so each paid for page faults on memory it had just given up.
+// Blocks up to 32 MB now come from the heap, and up to 64 MB of freed memory
+// stays for the next key.
+void KeepMemoryBetweenKeystrokes() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+
 int& ProgramNameOnly(int argc, char** argv) {
+    KeepMemoryBetweenKeystrokes();  // before Qt's first allocations
     SetProgramArguments(argc, argv);
     static char fallback[] = "quillora";
     programNameOnly[0] = argc > 0 && argv[0] != nullptr ? argv[0] : fallback;

@@ -1,10 +1,10 @@
 #include "app/TextCodec.h"
 
-#include <algorithm>
+#include <string_view>
 
 #include <QtEndian>
 
-#include "app/CodePages.h"
+#include "app/ByteText.h"
 
 namespace {
 
@@ -22,62 +22,35 @@ QString DecodeUtf16(const char* data, qsizetype byteCount, bool bigEndian) {
 }  // namespace
 
 QString DecodeWindows1251(const QByteArray& bytes) {
-    return DecodeWindowsCodePage(1251, bytes);
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        out[i] = b < 0x80 ? char16_t(b) : kWindows1251High[b - 0x80];
+    }
+    return text;
 }
 
 bool IsValidUtf8(const QByteArray& bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const auto* end = p + bytes.size();
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int extra = 0;
-        char32_t cp = 0;
-        char32_t min = 0;
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1, cp = c & 0x1F, min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2, cp = c & 0x0F, min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3, cp = c & 0x07, min = 0x10000;
-        } else {
-            return false;
-        }
-        if (end - p <= extra) {
-            return false;
-        }
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) {
-                return false;
-            }
-            cp = cp << 6 | (p[i] & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return false;
-        }
-        p += extra + 1;
-    }
-    return true;
+    return IsValidUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 QString DecodeText(const QByteArray& bytes) {
-    const auto starts = [&bytes](const char* mark, qsizetype n) {
-        return bytes.size() >= n && std::equal(mark, mark + n, bytes.constData());
-    };
-    if (starts("\xFF\xFE", 2)) {
-        return DecodeUtf16(bytes.constData() + 2, bytes.size() - 2, false);
-    }
-    if (starts("\xFE\xFF", 2)) {
-        return DecodeUtf16(bytes.constData() + 2, bytes.size() - 2, true);
-    }
-    if (starts("\xEF\xBB\xBF", 3)) {
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    }
-    if (IsValidUtf8(bytes)) {
-        return QString::fromUtf8(bytes);
+    const TextEncoding encoding =
+        DetectTextEncoding(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    const qsizetype mark = qsizetype(ByteOrderMarkSize(encoding));
+    const char* text = bytes.constData() + mark;
+    switch (encoding) {
+        case TextEncoding::kUtf16Le:
+            return DecodeUtf16(text, bytes.size() - mark, false);
+        case TextEncoding::kUtf16Be:
+            return DecodeUtf16(text, bytes.size() - mark, true);
+        case TextEncoding::kUtf8Marked:
+            return QString::fromUtf8(text, bytes.size() - mark);
+        case TextEncoding::kUtf8:
+            return QString::fromUtf8(bytes);
+        case TextEncoding::kWindows1251:
+            break;
     }
     return DecodeWindows1251(bytes);
 }

@@ -36,7 +36,8 @@ TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
     : QMainWindow(parent),
       dm_(dm),
       ui_(std::make_unique<Ui::TFmMain>()),
-      autoSaver_([this](const QString& text) { ReportAfterThisEvent(text); }),
+      autoSaver_([this](const QString& text) { ReportAfterThisEvent(text); },
+                 [this] { ShowAutoSaveState(); }),
       previewFailure_([this](const QString& text) { ReportAfterThisEvent(text); }),
       trayAvailable_(&QSystemTrayIcon::isSystemTrayAvailable) {
     ui_->setupUi(this);
@@ -156,13 +157,72 @@ void TFmMain::ShowPreviewState() {
 
 // The editor keeps working whatever the preview does: a document that cannot
 // be built (a missing template) is reported once, and the preview shows a
-// short notice in its place until it can be built again.
+// short notice in its place until it can be built again. A long message is
+// converted on a thread of its own so that typing never waits for it; the
+// view takes each document that is newer than the one it shows.
 void TFmMain::RefreshPreview(const QString& text) {
+    const quint64 ticket = ++previewTicket_;
+    if (text.size() >= kBackgroundPreviewFrom) {
+        if (!previewBuilder_) {
+            previewBuilder_ = std::make_unique<TLatestJobRunner>(
+                [this](quint64 done, QString document, const QString& error) {
+                    Guarded([&] { ShowPreview(done, document, error); });
+                });
+        }
+        // The job holds its own copies of what the build reads, as
+        // TDmMain::BuildPreview does it.
+        previewBuilder_->Run(
+            ticket, [templatePath = ProgramFolder() + kPreviewTemplateFile,
+                     smiles = dm_.str_Smiles(), base = dm_.Addresses().ImageServerBase,
+                     text] { return BuildPreviewDocument(templatePath, text, smiles, base); });
+        return;
+    }
     QString document;
+    QString error;
     try {
         document = dm_.BuildPreview(text);
     } catch (...) {
-        ShowPreviewFailure(CurrentExceptionText());
+        error = CurrentExceptionText();
+    }
+    ShowPreview(ticket, document, error);
+}
+
+void TFmMain::ShowPreview(quint64 ticket, const QString& document, const QString& error,
+                          bool mayWait) {
+    if (ticket <= shownPreviewTicket_) {
+        return;  // the view shows a newer text's document already
+    }
+    // After a long document was read whole, the view lays it out a stretch
+    // at a time between events; patching it before that is done would lay
+    // out all of it at once and hold up the window for seconds. The newest
+    // document waits instead, for a limited time.
+    if (mayWait && error.isEmpty() && document.size() >= kBackgroundPreviewFrom &&
+        FrmPreview_->LayingOut()) {
+        if (waitingPreviewTicket_ == 0) {
+            waitingSince_.start();
+        }
+        if (waitingSince_.elapsed() < kPreviewWaitLimit) {
+            if (ticket > waitingPreviewTicket_) {
+                waitingPreview_ = document;
+                waitingPreviewTicket_ = ticket;
+            }
+            if (!previewRetry_) {
+                previewRetry_ = new QTimer(this);
+                previewRetry_->setSingleShot(true);
+                connect(previewRetry_, &QTimer::timeout, this,
+                        GuardedSlot([this](auto&&...) { ShowWaitingPreview(); }));
+            }
+            previewRetry_->start(kPreviewRetryInterval);
+            return;
+        }
+    }
+    if (ticket >= waitingPreviewTicket_) {
+        waitingPreview_.clear();  // what waits is as old or older
+        waitingPreviewTicket_ = 0;
+    }
+    shownPreviewTicket_ = ticket;
+    if (!error.isEmpty()) {
+        ShowPreviewFailure(error);
         return;
     }
     const bool wasFailing = previewFailure_.Failing();
@@ -172,6 +232,24 @@ void TFmMain::RefreshPreview(const QString& text) {
     // The frame itself skips a document equal to the one it shows.
     FrmPreview_->LoadDocument(document);
     FrmPreview_->SetVerticalScrollPosition(position);
+}
+
+void TFmMain::ShowWaitingPreview() {
+    if (waitingPreviewTicket_ != 0) {
+        // A copy: showing it clears what waits.
+        const QString document = waitingPreview_;
+        ShowPreview(waitingPreviewTicket_, document, QString());
+    }
+}
+
+void TFmMain::FlushPreview() {
+    if (previewBuilder_) {
+        previewBuilder_->Flush();
+    }
+    if (waitingPreviewTicket_ != 0) {
+        const QString document = waitingPreview_;
+        ShowPreview(waitingPreviewTicket_, document, QString(), false);
+    }
 }
 
 void TFmMain::ShowPreviewFailure(const QString& text) {

@@ -3,11 +3,13 @@
 #include <functional>
 #include <memory>
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 
 #include "app/IniFile.h"
+#include "app/LatestJobRunner.h"
 #include "app/TextLookup.h"
 #include "editor/AutoSave.h"
 #include "editor/ToolbarLayout.h"
@@ -16,6 +18,7 @@
 class QActionGroup;
 class QLabel;
 class QMenu;
+class QTimer;
 class QSystemTrayIcon;
 class TColorButton;
 class TDmMain;
@@ -59,6 +62,15 @@ public:
     const TRepeatedFailure& PreviewFailure() const { return previewFailure_; }
     // The preview document the view was last given.
     const QString& PreviewDocument() const;
+    // From this many characters the preview document is built in the
+    // background and shown when it is ready.
+    static constexpr qsizetype kBackgroundPreviewFrom = 512 * 1024;
+    // How long such a document may wait for the view to finish laying out
+    // the one before, checked every kPreviewRetryInterval ms.
+    static constexpr int kPreviewWaitLimit = 3000;
+    static constexpr int kPreviewRetryInterval = 50;
+    // Waits for the preview being built in the background, if any, and shows it.
+    void FlushPreview();
 
     // Whether the desktop offers a notification area; the platform's answer
     // unless a test puts in its own.
@@ -145,6 +157,9 @@ private:
 
     void AutoSave(const QString& text);
     void RefreshPreview(const QString& text);
+    void ShowPreview(quint64 ticket, const QString& document, const QString& error,
+                     bool mayWait = true);
+    void ShowWaitingPreview();
     void ShowPreviewFailure(const QString& text);
     void ShowAutoSaveState();
     void ShowPreviewState();
@@ -203,7 +218,17 @@ private:
     // Where the preview was scrolled when it began to fail, to go back to
     // once it works again.
     int scrollBeforeFailure_ = 0;
+    quint64 previewTicket_ = 0;       // of the latest text handed to the preview
+    quint64 shownPreviewTicket_ = 0;  // of the text whose outcome the view shows
+    // A long message's document held back while the view lays out the one it
+    // read whole, with its ticket, and since when it waits.
+    QString waitingPreview_;
+    quint64 waitingPreviewTicket_ = 0;
+    QElapsedTimer waitingSince_;
+    QTimer* previewRetry_ = nullptr;
     bool minimizeToTray_ = true;
     bool shownOnce_ = false;
     std::function<bool()> trayAvailable_;
+    // Last, so that it goes first: no result arrives once the window is going.
+    std::unique_ptr<TLatestJobRunner> previewBuilder_;
 };

@@ -13,7 +13,9 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "app/FileIo.h"
@@ -113,6 +115,12 @@ void TFrmHtml::LoadInFull(const QString& html) {
     html_Viewer->setHtml(html);
     html_Viewer->setVerticalScrollBarPolicy(policy);
     patcher_->Loaded(html_Viewer->document(), html);
+}
+
+bool TFrmHtml::LayingOut() const {
+    // The last block has lines once the layout has reached the end.
+    const QTextBlock last = html_Viewer->document()->lastBlock();
+    return loaded_ && last.isValid() && last.layout() != nullptr && last.layout()->lineCount() == 0;
 }
 
 int TFrmHtml::VerticalScrollPosition() const {

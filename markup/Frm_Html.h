@@ -67,6 +67,10 @@ public:
     // The view's vertical scroll position in pixels; setting it keeps it
     // within 0 and the document's height less the view's height.
     int VerticalScrollPosition() const;
+    // Whether the view is still laying out the document it read whole, a
+    // stretch at a time between events. A patch made meanwhile makes it lay
+    // out everything before the change at once.
+    bool LayingOut() const;
     void SetVerticalScrollPosition(int position);
 
     // The page's zoom in percent (100 at first): style sheets and pictures

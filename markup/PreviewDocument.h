@@ -3,10 +3,11 @@
 #include <QString>
 
 #include "app/NameValueList.h"
+#include "markup/PreviewFiles.h"
 
 // The preview template and the browser preview file, relative to the program
 // folder.
-inline const QString kPreviewTemplateFile = QStringLiteral("preview/Korvane.html");
+inline const QString kPreviewTemplateFile = QString::fromLatin1(kPreviewTemplatePath);
 inline const QString kBrowserPreviewFile = QStringLiteral("Preview.html");
 
 // The text's lines, split at CR LF, at a lone CR and at a lone LF, each

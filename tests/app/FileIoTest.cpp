@@ -74,6 +74,18 @@ TEST(ReadFileBytes, ReadsUpToTheLimitAndRefusesABiggerFileNamingItsSize) {
                                              "can be read.")));
 }
 
+// Files under /proc say they are empty and hold text all the same: what a
+// file holds beyond its measured size is read, up to the limit.
+TEST(ReadFileBytes, AFileLongerThanItsMeasuredSizeIsReadToItsEndWithinTheLimit) {
+    const QString status = QStringLiteral("/proc/self/status");
+    const QByteArray text = ReadFileBytes(status, kDataFileLimit);
+    EXPECT_TRUE(text.startsWith("Name:")) << text.left(40).toStdString();
+    EXPECT_TRUE(text.contains("\nVmRSS:"));
+    EXPECT_EQ(
+        ReadError(status, 10),
+        OpenError(status, QStringLiteral("The file is 11 bytes; at most 10 bytes can be read.")));
+}
+
 TEST(SizeText, ReadsAsAPersonWritesSizes) {
     const struct {
         qint64 bytes;

@@ -211,8 +211,8 @@ TEST(ConvertCli, RunningOutOfMemoryIsOneLineNamingTheFile) {
     const QString message = folder.File(QStringLiteral("long.txt"));
     folder.Write(QStringLiteral("long.txt"), QByteArray(48 << 20, 'x'));
     // The least address space in which the tool converts a short message,
-    // found by doubling; a few hundred megabytes more are not enough for the
-    // long one, which needs several copies of itself on the way.
+    // found by doubling; 64 MB more hold the long message once, but not its
+    // conversion as well, which the tool must hold beside it.
     const auto convertWithin = [&](qint64 bytes, const QStringList& arguments) {
         QProcess process;
         process.setChildProcessModifier([bytes] {
@@ -232,7 +232,7 @@ TEST(ConvertCli, RunningOutOfMemoryIsOneLineNamingTheFile) {
         least *= 2;
         ASSERT_LT(least, qint64(64) << 30) << "the tool does not run at all";
     }
-    const ToolRun run = convertWithin(least + (qint64(150) << 20), {message});
+    const ToolRun run = convertWithin(least + (qint64(64) << 20), {message});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(run.err.startsWith("quillora-convert: Not enough memory to "))

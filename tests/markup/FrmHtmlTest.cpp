@@ -618,3 +618,18 @@ TEST_F(FrmHtmlTest, TheZoomScalesTheStyleSheetsPicturesAndPlainTextOfThePage) {
     EXPECT_EQ(ImageSize(QStringLiteral("http://img.example/s/pic.gif")), QSize(10, 10));
     EXPECT_TRUE(errors.Errors().isEmpty()) << errors.Errors().join(u'\n').toStdString();
 }
+
+// The main window holds a long message's next document back while the view
+// is laying out the one it read whole; that must end by itself between
+// events.
+TEST_F(FrmHtmlTest, ALongDocumentReadWholeIsLaidOutBetweenEvents) {
+    EXPECT_FALSE(frame->LayingOut());  // nothing read yet
+    QString body;
+    for (int i = 0; i < 20000; ++i) {
+        body += QStringLiteral("<p>paragraph %1 of a long message</p>").arg(i);
+    }
+    frame->LoadDocument(QStringLiteral("<html><body>") + body + QStringLiteral("</body></html>"));
+    EXPECT_TRUE(frame->LayingOut());
+    EXPECT_EVENTUALLY(!frame->LayingOut());
+    EXPECT_GT(Document()->lastBlock().layout()->lineCount(), 0);
+}

@@ -1,0 +1,61 @@
+#include <QFile>
+
+#include "markup/PreviewDocument.h"
+#include "tests/editor/MainWindowFixture.h"
+
+namespace {
+
+// A message just long enough for the preview to be built in the background,
+// ending in marker.
+QString LongMessage(const QString& marker) {
+    const QString line = QStringLiteral("a line of the long message, [b]bold[/b] here\n");
+    QString text;
+    text.reserve(TFmMain::kBackgroundPreviewFrom + line.size() + marker.size());
+    while (text.size() < TFmMain::kBackgroundPreviewFrom) {
+        text += line;
+    }
+    return text + marker;
+}
+
+class LongMessageWindow : public MainWindowFixture {};
+
+}  // namespace
+
+TEST_F(LongMessageWindow, EveryChangeIsStillSavedAndPreviewed) {
+    const QString text = LongMessage(QStringLiteral("firstend"));
+    Memo()->SetText(text);
+    Memo()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(Memo(), QStringLiteral("zq"));
+    const QString typed = Memo()->Text();
+    ASSERT_TRUE(typed.endsWith(QStringLiteral("firstendzq")));
+    EXPECT_EVENTUALLY(fm_->PreviewDocument().contains(QStringLiteral("firstendzq")));
+    EXPECT_EVENTUALLY(AutoSaved() == Utf16File(typed));
+    EXPECT_FALSE(fm_->PreviewFailure().Failing());
+    EXPECT_TRUE(recorder_.Errors().isEmpty());
+}
+
+// A document built for an older text never replaces that of a newer one,
+// whichever is ready first.
+TEST_F(LongMessageWindow, AStaleDocumentIsNeverShown) {
+    Memo()->SetText(LongMessage(QStringLiteral("olderend")));
+    Memo()->SetText(QStringLiteral("short and newer"));  // built at once
+    fm_->FlushPreview();
+    EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("short and newer")));
+    EXPECT_FALSE(fm_->PreviewDocument().contains(QStringLiteral("olderend")));
+
+    Memo()->SetText(LongMessage(QStringLiteral("secondend")));
+    Memo()->SetText(LongMessage(QStringLiteral("thirdend")));
+    fm_->FlushPreview();
+    EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("thirdend")));
+    EXPECT_TRUE(recorder_.Errors().isEmpty());
+}
+
+// A build that fails in the background is reported as one at once is.
+TEST_F(LongMessageWindow, ABackgroundBuildThatFailsShowsTheNotice) {
+    ASSERT_TRUE(QFile::remove(folder_.File(kPreviewTemplateFile)));
+    Memo()->SetText(LongMessage(QStringLiteral("end")));
+    fm_->FlushPreview();
+    EXPECT_TRUE(fm_->PreviewFailure().Failing());
+    EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("The preview cannot be shown.")));
+    EXPECT_EVENTUALLY(recorder_.Errors().size() == 1);
+}
