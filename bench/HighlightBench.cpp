@@ -207,24 +207,28 @@ void BM_HighlighterOpen(benchmark::State& state) {
 // Opening a message in the window: the text put in, then the event loop
 // run until its spelling is checked, with highlighting and spelling (range
 // 1) or without them. The time is the whole; longest_ms the longest the
-// event loop was held at once (putting the text in included).
+// event loop was held at once: put_ms putting the text in (with the
+// auto-save and the preview it brings), turn_ms any later turn.
 void BM_OpenMessage(benchmark::State& state) {
     Editor editor(1, state.range(1) != 0);
     TMessageBuffer* memo = MessageBuffer();
     TMarkupHighlighter* highlighter = editor.Window()->Spelling()->Highlighter();
     const QString messages[] = {Message(static_cast<int>(state.range(0)) * 1024),
                                 Message(static_cast<int>(state.range(0)) * 1024 + 1)};
-    double longest = 0;
+    double longestPut = 0;
+    double longestTurn = 0;
     int flip = 0;
     for (auto _ : state) {
         QElapsedTimer put;
         put.start();
         memo->SetText(messages[flip]);
-        longest = std::max(longest, double(put.nsecsElapsed()) / 1e6);
-        longest = std::max(longest, CheckAllSpelling(*highlighter));
+        longestPut = std::max(longestPut, double(put.nsecsElapsed()) / 1e6);
+        longestTurn = std::max(longestTurn, CheckAllSpelling(*highlighter));
         flip = 1 - flip;
     }
-    state.counters["longest_ms"] = longest;
+    state.counters["longest_ms"] = std::max(longestPut, longestTurn);
+    state.counters["put_ms"] = longestPut;
+    state.counters["turn_ms"] = longestTurn;
 }
 
 }  // namespace
