@@ -114,7 +114,14 @@ QStringList TSpellChecker::Installed() const {
         const QDir dir(folder);
         for (const QFileInfo& aff : dir.entryInfoList({QStringLiteral("*.aff")}, QDir::Files)) {
             const QString code = aff.completeBaseName();
-            if (!codes.contains(code) &&
+            // A code that only links to another dictionary of the folder
+            // (de_BE to de_DE) would list the same words twice.
+            const QFileInfo target(aff.canonicalFilePath());
+            const bool alias =
+                aff.isSymLink() && target.dir() == dir && target.completeBaseName() != code &&
+                QFileInfo(dir.filePath(target.completeBaseName() + QStringLiteral(".dic")))
+                    .isFile();
+            if (!alias && !codes.contains(code) &&
                 QFileInfo(dir.filePath(code + QStringLiteral(".dic"))).isFile()) {
                 codes.append(code);
             }

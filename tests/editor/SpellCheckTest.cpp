@@ -98,6 +98,12 @@ INSTANTIATE_TEST_SUITE_P(Lines, SpellWords, ::testing::ValuesIn(kWordsCases),
 // from it; a word the encoding cannot hold gets no verdict.
 TEST(SpellChecker, SpeaksTheDictionarysEncoding) {
     Latin1Dictionary dictionary;
+    // A code that links to the dictionary of another is the same dictionary.
+    for (const char* ext : {".aff", ".dic"}) {
+        ASSERT_TRUE(
+            QFile::link(Latin1Dictionary::kCode + QLatin1String(ext),
+                        dictionary.Folder() + QStringLiteral("/xx_YY") + QLatin1String(ext)));
+    }
     TSpellChecker checker({dictionary.Folder()});
     EXPECT_EQ(checker.Installed(), QStringList{Latin1Dictionary::kCode});
     ASSERT_TRUE(checker.SetLanguage(Latin1Dictionary::kCode));
