@@ -151,6 +151,8 @@ void TFrmFind::SetEditor(TMessageBuffer* editor) {
             ShowCount();
         }
     });
+    watchedEditor_ = editor;
+    watchedViewport_ = editor->viewport();
     editor->installEventFilter(this);
     editor->viewport()->installEventFilter(this);
     escapeInEditor_ = new QShortcut(QKeySequence(Qt::Key_Escape), editor);
@@ -438,9 +440,9 @@ bool TFrmFind::eventFilter(QObject* watched, QEvent* event) {
         Guarded([this] { Replace(); });
         return true;
     }
-    if (editor_ != nullptr && isVisible() &&
-        ((watched == editor_->viewport() && event->type() == QEvent::Resize) ||
-         (watched == editor_ && event->type() == QEvent::PaletteChange))) {
+    const bool viewChanged = (watched == watchedViewport_ && event->type() == QEvent::Resize) ||
+                             (watched == watchedEditor_ && event->type() == QEvent::PaletteChange);
+    if (viewChanged && isVisible() && editor_ != nullptr) {
         Highlight();
     }
     return QFrame::eventFilter(watched, event);

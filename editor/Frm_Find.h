@@ -116,6 +116,11 @@ private:
 
     std::unique_ptr<Ui::TFrmFind> ui_;
     QPointer<TMessageBuffer> editor_;
+    // The watched editor and its viewport as plain objects: their events may
+    // arrive while the editor is half destroyed, when it is no longer a
+    // TMessageBuffer and must not be treated as one.
+    QPointer<QObject> watchedEditor_;
+    QPointer<QObject> watchedViewport_;
     QPointer<QShortcut> escapeInEditor_;
     QTimer* recount_ = nullptr;
     TFindCountTexts texts_;
