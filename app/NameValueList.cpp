@@ -14,6 +14,26 @@ QString TNameValueList::Value(const QString& name) const {
     return i < 0 ? QString() : entries_[i].value;
 }
 
+std::optional<bool> TNameValueList::BoolValue(const QString& name) const {
+    const QString text = Value(name).trimmed().toLower();
+    if (text == QLatin1String("true")) {
+        return true;
+    }
+    if (text == QLatin1String("false")) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> TNameValueList::IntValue(const QString& name, int min, int max) const {
+    if (!Contains(name)) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const int value = Value(name).trimmed().toInt(&ok);
+    return ok && value >= min && value <= max ? std::optional<int>(value) : std::nullopt;
+}
+
 void TNameValueList::SetValue(const QString& name, const QString& value) {
     const qsizetype i = IndexOf(name);
     if (i < 0) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,11 @@ public:
     // The value of the first line named name; empty when there is none.
     QString Value(const QString& name) const;
     bool Contains(const QString& name) const { return IndexOf(name) >= 0; }
+    // The value read as "true" or "false" (any case, spaces around ignored);
+    // none when the line is missing or says anything else.
+    std::optional<bool> BoolValue(const QString& name) const;
+    // The value read as a whole number within [min, max]; none otherwise.
+    std::optional<int> IntValue(const QString& name, int min, int max) const;
     qsizetype IndexOf(const QString& name) const;
 
     // Replaces the value of the first line named name, or appends a line.

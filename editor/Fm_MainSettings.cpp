@@ -65,20 +65,6 @@ private:
     TDmMain& dm_;
 };
 
-std::optional<bool> ReadChecked(const TNameValueList& set, const QString& key) {
-    if (!set.Contains(key)) {
-        return std::nullopt;
-    }
-    const QString text = set.Value(key).trimmed().toLower();
-    if (text == QLatin1String("true")) {
-        return true;
-    }
-    if (text == QLatin1String("false")) {
-        return false;
-    }
-    return std::nullopt;
-}
-
 QList<QRect> AvailableScreenAreas() {
     QList<QRect> areas;
     for (const QScreen* screen : QGuiApplication::screens()) {
@@ -224,7 +210,7 @@ void TFmMain::PropStorageLoad(const TIniFile& ini) {
         {ui_->mnu_Opt_ShortTags, &kShortTagsKey},
     };
     for (const auto& [item, key] : options) {
-        if (const std::optional<bool> checked = ReadChecked(set, *key)) {
+        if (const std::optional<bool> checked = set.BoolValue(*key)) {
             item->setChecked(*checked);
         }
     }

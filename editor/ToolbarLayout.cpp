@@ -94,26 +94,6 @@ bool IsVertical(Qt::ToolBarArea area) {
     return area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea;
 }
 
-std::optional<int> ReadInt(const TNameValueList& set, const QString& key, int min, int max) {
-    if (!set.Contains(key)) {
-        return std::nullopt;
-    }
-    bool ok = false;
-    const int value = set.Value(key).trimmed().toInt(&ok);
-    return ok && value >= min && value <= max ? std::optional<int>(value) : std::nullopt;
-}
-
-std::optional<bool> ReadBool(const TNameValueList& set, const QString& key) {
-    const QString text = set.Value(key).trimmed().toLower();
-    if (text == QLatin1String("true")) {
-        return true;
-    }
-    if (text == QLatin1String("false")) {
-        return false;
-    }
-    return std::nullopt;
-}
-
 // The documented names of the docks whose sizes are kept: the window's four
 // areas, then the two areas of the central band.
 struct TDockSizeKey {
@@ -297,7 +277,7 @@ QString TCustomizer::Load(const TIniFile& ini) const {
 
 void TCustomizer::LoadItems(const TIniFile& ini) const {
     const TNameValueList items = ini.Section(kItems);
-    const int count = ReadInt(items, kCount, 0, kMaxItems).value_or(0);
+    const int count = items.IntValue(kCount, 0, kMaxItems).value_or(0);
     std::map<QToolBar*, QStringList> listed;
     for (int i = 0; i < count; ++i) {
         const QString line = items.Value(QString::number(i));
@@ -403,8 +383,8 @@ void TCustomizer::LoadToolbarPlaces(const TIniFile& ini) const {
         if (area == nullptr || !bar->isAreaAllowed(area->toolBarArea)) {
             continue;
         }
-        places.append({bar, area, ReadInt(set, kRow, 0, kMaxItems).value_or(0),
-                       ReadInt(set, kPosition, -kMaxDockSize, kMaxDockSize).value_or(0)});
+        places.append({bar, area, set.IntValue(kRow, 0, kMaxItems).value_or(0),
+                       set.IntValue(kPosition, -kMaxDockSize, kMaxDockSize).value_or(0)});
     }
     std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
         return std::tie(a.area, a.row, a.position) < std::tie(b.area, b.row, b.position);
@@ -434,10 +414,10 @@ void TCustomizer::LoadPanelPlaces(const TIniFile& ini) const {
         const QString dock = set.Value(kDock).trimmed();
         if (dock.compare(kFloating, Qt::CaseInsensitive) == 0 &&
             panel->features().testFlag(QDockWidget::DockWidgetFloatable)) {
-            const std::optional<int> left = ReadInt(set, kFloatLeft, -kMaxDockSize, kMaxDockSize);
-            const std::optional<int> top = ReadInt(set, kFloatTop, -kMaxDockSize, kMaxDockSize);
-            const std::optional<int> width = ReadInt(set, kFloatWidth, 1, kMaxDockSize);
-            const std::optional<int> height = ReadInt(set, kFloatHeight, 1, kMaxDockSize);
+            const std::optional<int> left = set.IntValue(kFloatLeft, -kMaxDockSize, kMaxDockSize);
+            const std::optional<int> top = set.IntValue(kFloatTop, -kMaxDockSize, kMaxDockSize);
+            const std::optional<int> width = set.IntValue(kFloatWidth, 1, kMaxDockSize);
+            const std::optional<int> height = set.IntValue(kFloatHeight, 1, kMaxDockSize);
             panel->setFloating(true);
             if (left && top && width && height) {
                 panel->setGeometry(
@@ -458,7 +438,7 @@ void TCustomizer::LoadDockSizes(const TIniFile& ini) const {
     const TNameValueList set = ini.Section(LayoutSection(kExtraOptions));
     for (const TDockSizeKey& dock : kDockSizeKeys) {
         const std::optional<int> size =
-            ReadInt(set, QString::fromLatin1(dock.key), 1, kMaxDockSize);
+            set.IntValue(QString::fromLatin1(dock.key), 1, kMaxDockSize);
         if (!size) {
             continue;
         }
@@ -480,13 +460,13 @@ void TCustomizer::LoadDockSizes(const TIniFile& ini) const {
 void TCustomizer::LoadVisibility(const TIniFile& ini) const {
     for (QToolBar* bar : parts_.toolbars) {
         if (const auto visible =
-                ReadBool(ini.Section(LayoutSection(bar->objectName())), kVisible)) {
+                ini.Section(LayoutSection(bar->objectName())).BoolValue(kVisible)) {
             bar->setVisible(*visible);
         }
     }
     for (QDockWidget* panel : parts_.panels) {
         if (const auto visible =
-                ReadBool(ini.Section(LayoutSection(panel->objectName())), kVisible)) {
+                ini.Section(LayoutSection(panel->objectName())).BoolValue(kVisible)) {
             panel->setVisible(*visible);
         }
     }

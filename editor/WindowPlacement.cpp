@@ -22,18 +22,6 @@ constexpr int kMaxPixelsPerInch = 960;
 constexpr int kGrabHeight = 30;
 constexpr int kGrabWidth = 100;
 
-std::optional<int> ReadInt(const TNameValueList& set, const QString& key, int min, int max) {
-    if (!set.Contains(key)) {
-        return std::nullopt;
-    }
-    bool ok = false;
-    const int value = set.Value(key).trimmed().toInt(&ok);
-    if (!ok || value < min || value > max) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 qint64 Area(const QRect& rect) {
     return rect.isValid() ? qint64(rect.width()) * rect.height() : 0;
 }
@@ -53,12 +41,12 @@ TWindowPlacement ReadPlacement(const TNameValueList& set, const TWindowPlacement
                                int currentPixelsPerInch) {
     TWindowPlacement placement = current;
     QRect& g = placement.geometry;
-    g.moveLeft(ReadInt(set, k::kLeft, -kMaxCoordinate, kMaxCoordinate).value_or(g.left()));
-    g.moveTop(ReadInt(set, k::kTop, -kMaxCoordinate, kMaxCoordinate).value_or(g.top()));
-    const std::optional<int> width = ReadInt(set, k::kWidth, kMinSize, kMaxSize);
-    const std::optional<int> height = ReadInt(set, k::kHeight, kMinSize, kMaxSize);
+    g.moveLeft(set.IntValue(k::kLeft, -kMaxCoordinate, kMaxCoordinate).value_or(g.left()));
+    g.moveTop(set.IntValue(k::kTop, -kMaxCoordinate, kMaxCoordinate).value_or(g.top()));
+    const std::optional<int> width = set.IntValue(k::kWidth, kMinSize, kMaxSize);
+    const std::optional<int> height = set.IntValue(k::kHeight, kMinSize, kMaxSize);
     const std::optional<int> pixelsPerInch =
-        ReadInt(set, k::kPixelsPerInch, kMinPixelsPerInch, kMaxPixelsPerInch);
+        set.IntValue(k::kPixelsPerInch, kMinPixelsPerInch, kMaxPixelsPerInch);
     // A size measured at another resolution keeps its size in inches.
     const auto scaled = [&](int size) {
         if (!pixelsPerInch || *pixelsPerInch == currentPixelsPerInch) {
