@@ -50,6 +50,7 @@ TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
     FrmPreview_ = new TFrmHtml(ui_->pnl_Preview);
     ui_->pnl_Preview->setWidget(FrmPreview_);
     FrmPreview_->SetCollections(dm_.str_Collections());
+    FrmPreview_->SetReadAsideFrom(kBackgroundPreviewFrom);
 
     BuildMenusAndToolbars();
     BuildMenuBarItems();
@@ -195,10 +196,12 @@ void TFmMain::ShowPreview(quint64 ticket, const QString& document, const QString
     // After a long document was read whole, the view lays it out a stretch
     // at a time between events; patching it before that is done would lay
     // out all of it at once and hold up the window for seconds. The newest
-    // document waits instead, for a limited time.
+    // document waits instead, for a limited time; while the view still reads
+    // one aside it waits for that, since a new one would only start again.
+    const bool reading = FrmPreview_->ReadingAside();
     if (mayWait && error.isEmpty() && document.size() >= kBackgroundPreviewFrom &&
-        FrmPreview_->LayingOut()) {
-        if (waitingPreviewTicket_ == 0) {
+        (reading || FrmPreview_->LayingOut())) {
+        if (waitingPreviewTicket_ == 0 || reading) {
             waitingSince_.start();
         }
         if (waitingSince_.elapsed() < kPreviewWaitLimit) {
@@ -246,10 +249,12 @@ void TFmMain::FlushPreview() {
     if (previewBuilder_) {
         previewBuilder_->Flush();
     }
+    FrmPreview_->FlushReadAside();
     if (waitingPreviewTicket_ != 0) {
         const QString document = waitingPreview_;
         ShowPreview(waitingPreviewTicket_, document, QString(), false);
     }
+    FrmPreview_->FlushReadAside();
 }
 
 void TFmMain::ShowPreviewFailure(const QString& text) {

@@ -15,12 +15,15 @@
 #include <QUrl>
 #include <QVariant>
 
+#include "markup/AsideReader.h"
 #include "markup/HtmlViewer.h"
 #include "markup/TitleHint.h"
 
 class QLabel;
+class QTextDocument;
 class QTimer;
 class TDocumentPatcher;
+class TLatestJobRunner;
 
 namespace Ui {
 class TFrmHtml;
@@ -64,6 +67,16 @@ public:
     // The document last loaded; empty before the first.
     const QString& Document() const { return document_; }
 
+    // From this many characters on, a document that cannot be patched in is
+    // read whole on a thread of its own, and the view takes it when it is
+    // ready, keeping the one it shows until then; a newer document drops it.
+    // 0, as at first, reads every document at once.
+    void SetReadAsideFrom(qsizetype size) { readAsideFrom_ = size; }
+    // Whether a document is being read on that thread.
+    bool ReadingAside() const { return readingTicket_ != 0; }
+    // Waits for the document being read on that thread, if any, and shows it.
+    void FlushReadAside();
+
     // The view's vertical scroll position in pixels; setting it keeps it
     // within 0 and the document's height less the view's height.
     int VerticalScrollPosition() const;
@@ -102,15 +115,8 @@ private:
         qint64 size = -1;
         QVariant content;
     };
-    // Which file a resource came from, as it was then.
-    struct FileStamp {
-        QString path;
-        QDateTime modified;
-        qint64 size = -1;
-        bool operator==(const FileStamp& other) const {
-            return path == other.path && modified == other.modified && size == other.size;
-        }
-    };
+    using FileStamp = TFileStamp;
+    struct AsideReads;
 
     QVariant EOnResource(int type, const QString& reference);
     QVariant EOnStyle(const QString& reference);
@@ -126,6 +132,9 @@ private:
     void Served(int type, const QString& reference, const QString& path);
     bool ResourcesUnchanged() const;
     void LoadInFull(const QString& html);
+    void ReadAside(const QString& html);
+    void TakeReadAside(quint64 ticket);
+    void ShowDocument(QTextDocument* document);
     void ShowTitleHint(const QString& title, const QPoint& pointer);
 
     std::unique_ptr<Ui::TFrmHtml> ui_;
@@ -150,4 +159,12 @@ private:
     bool stylesLocal_ = true;
     int zoom_ = 100;
     QFont viewerFont_;  // the view's text font at the normal size
+
+    qsizetype readAsideFrom_ = 0;
+    quint64 readTicket_ = 0;                // of the latest read or patch; older reads are dropped
+    quint64 readingTicket_ = 0;             // of the read under way, 0 when none
+    QTextDocument* ownDocument_ = nullptr;  // the view's document when one read aside
+    std::shared_ptr<AsideReads> asideReads_;
+    // Last, so that it stops before the rest goes.
+    std::unique_ptr<TLatestJobRunner> reader_;
 };
