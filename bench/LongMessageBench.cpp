@@ -20,6 +20,7 @@
 #include "editor/Fm_Main.h"
 #include "editor/MessageBuffer.h"
 #include "editor/MessageFile.h"
+#include "markup/Frm_Html.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ public:
         longest_ = std::max(longest_, timer.nsecsElapsed() / 1e6);
     }
     void UntilPreviewed(TFmMain& fm, const QString& marker) {
-        while (!fm.PreviewDocument().contains(marker)) {
+        // The view has the document only once it is no longer read aside.
+        while (!fm.PreviewDocument().contains(marker) || fm.FrmPreview()->ReadingAside()) {
             Step([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
         }
     }
