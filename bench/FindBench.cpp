@@ -12,7 +12,7 @@
 #include <QTextCursor>
 
 #include "app/U_Cmn_Files.h"
-#include "bench/RealisticMessage.h"
+#include "bench/ProgramFolderCopy.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
 #include "editor/Frm_Find.h"
@@ -20,32 +20,6 @@
 #include "editor/TextSearch.h"
 
 namespace {
-
-QString Message(int characters) {
-    return QString::fromStdString(bench::RealisticMessage(
-        std::size_t(characters), bench::Measure::kCharacters, bench::Content::kEverything));
-}
-
-// A program folder in a temporary folder, with the shipped data copied in.
-class BenchProgramFolder {
-public:
-    BenchProgramFolder() : exe_(dir_.path() + QStringLiteral("/quillora")) {
-        const QString source = QStringLiteral(QUILLORA_DATA_DIR "/");
-        QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString from = it.next();
-            const QString to = dir_.path() + u'/' + from.mid(source.size());
-            QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(from, to);
-        }
-        QFile ini(dir_.path() + QStringLiteral("/quillora.ini"));
-        ini.open(QIODevice::WriteOnly);
-    }
-
-private:
-    QTemporaryDir dir_;
-    ScopedExecutablePath exe_;
-};
 
 // The main window holding the message, the caret half-way down, and the find
 // bar open (with the replace row) on pattern.
@@ -56,7 +30,7 @@ public:
         fm_ = std::make_unique<TFmMain>(*dm_);
         fm_->show();
         memo_ = MessageBuffer();
-        memo_->SetText(Message(characters));
+        memo_->SetText(bench::EditorMessage(characters));
         bar_ = fm_->FindBar();
         bar_->Open(true);
         bar_->findChild<QLineEdit*>(QStringLiteral("edt_Find"))->setText(pattern);
@@ -90,7 +64,7 @@ private:
 };
 
 void BM_FindAllMatches(benchmark::State& state) {
-    const QString text = Message(int(state.range(0)) * 1024);
+    const QString text = bench::EditorMessage(int(state.range(0)) * 1024);
     const TFindOptions options{false, state.range(1) != 0};
     for (auto _ : state) {
         benchmark::DoNotOptimize(FindAllMatches(text, QStringLiteral("the"), options));

@@ -20,7 +20,7 @@
 #include <QTextDocument>
 
 #include "app/U_Cmn_Files.h"
-#include "bench/RealisticMessage.h"
+#include "bench/ProgramFolderCopy.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
 #include "editor/MarkupHighlighter.h"
@@ -28,33 +28,6 @@
 #include "editor/SpellingMenu.h"
 
 namespace {
-
-QString Message(int characters) {
-    return QString::fromStdString(bench::RealisticMessage(
-        std::size_t(characters), bench::Measure::kCharacters, bench::Content::kEverything));
-}
-
-// A program folder in a temporary folder with the shipped data, not at its
-// first start.
-class BenchProgramFolder {
-public:
-    BenchProgramFolder() : exe_(dir_.path() + QStringLiteral("/quillora")) {
-        const QString source = QStringLiteral(QUILLORA_DATA_DIR "/");
-        QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString from = it.next();
-            const QString to = dir_.path() + u'/' + from.mid(source.size());
-            QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(from, to);
-        }
-        QFile ini(dir_.path() + QStringLiteral("/quillora.ini"));
-        ini.open(QIODevice::WriteOnly);
-    }
-
-private:
-    QTemporaryDir dir_;
-    ScopedExecutablePath exe_;
-};
 
 // Runs the event loop until the spelling of the message is checked; gives
 // the longest single turn in milliseconds.
@@ -82,7 +55,7 @@ public:
         if (!highlighting) {
             highlighter->setDocument(nullptr);
         }
-        memo_->SetText(Message(characters));
+        memo_->SetText(bench::EditorMessage(characters));
         CheckAllSpelling(*highlighter);
         const QString text = memo_->Text();
         memo_->SetSelStart(static_cast<int>(text.indexOf(u'\n', text.size() / 2) + 1));
@@ -138,7 +111,7 @@ void BM_HighlighterKeystroke(benchmark::State& state) {
     }
     TMarkupHighlighter highlighter(&doc, &checker, {});
     highlighter.SetColors(MarkupColors(QPalette(), QColor()));
-    doc.setPlainText(Message(static_cast<int>(state.range(0)) * 1024));
+    doc.setPlainText(bench::EditorMessage(static_cast<int>(state.range(0)) * 1024));
     CheckAllSpelling(highlighter);
     QTextCursor cursor(doc.findBlockByNumber(doc.blockCount() / 2));
     const QString word = QStringLiteral(" speling");
@@ -189,7 +162,7 @@ void BM_HighlighterOpen(benchmark::State& state) {
     TMarkupHighlighter highlighter(&doc, &checker, {});
     highlighter.SetColors(MarkupColors(QPalette(), QColor()));
     QCoreApplication::processEvents();
-    const QString message = Message(static_cast<int>(state.range(0)) * 1024);
+    const QString message = bench::EditorMessage(static_cast<int>(state.range(0)) * 1024);
     double longest = 0;
     for (auto _ : state) {
         // A new spelling generation each time, so that no line is known.
@@ -213,8 +186,8 @@ void BM_OpenMessage(benchmark::State& state) {
     Editor editor(1, state.range(1) != 0);
     TMessageBuffer* memo = MessageBuffer();
     TMarkupHighlighter* highlighter = editor.Window()->Spelling()->Highlighter();
-    const QString messages[] = {Message(static_cast<int>(state.range(0)) * 1024),
-                                Message(static_cast<int>(state.range(0)) * 1024 + 1)};
+    const QString messages[] = {bench::EditorMessage(static_cast<int>(state.range(0)) * 1024),
+                                bench::EditorMessage(static_cast<int>(state.range(0)) * 1024 + 1)};
     double longestPut = 0;
     double longestTurn = 0;
     int flip = 0;

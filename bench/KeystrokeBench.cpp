@@ -13,7 +13,7 @@
 #include <QTextCursor>
 
 #include "app/U_Cmn_Files.h"
-#include "bench/RealisticMessage.h"
+#include "bench/ProgramFolderCopy.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
 #include "editor/MessageBuffer.h"
@@ -22,39 +22,11 @@
 
 namespace {
 
-// A forum message of at least the given number of characters.
-QString Message(int characters, bench::Content content) {
-    return QString::fromStdString(
-        bench::RealisticMessage(std::size_t(characters), bench::Measure::kCharacters, content));
-}
-
 // Where the caret types: at the start of a line half-way down (which may be
 // inside a quote, list or table), at the start of a paragraph half-way down
 // (outside them), at the start of the first line, or at the end of the
 // message.
 enum class Caret { kMiddle, kParagraph, kFirstLine, kEnd };
-
-// A program folder in a temporary folder, with the shipped data copied in.
-class BenchProgramFolder {
-public:
-    BenchProgramFolder() : exe_(dir_.path() + QStringLiteral("/quillora")) {
-        const QString source = QStringLiteral(QUILLORA_DATA_DIR "/");
-        QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString from = it.next();
-            const QString to = dir_.path() + u'/' + from.mid(source.size());
-            QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(from, to);
-        }
-        // Not a first start: the editor begins empty.
-        QFile ini(dir_.path() + QStringLiteral("/quillora.ini"));
-        ini.open(QIODevice::WriteOnly);
-    }
-
-private:
-    QTemporaryDir dir_;
-    ScopedExecutablePath exe_;
-};
 
 // The data module and the main window, shown, holding a message of the given
 // size, with the caret where it types and the preview scrolled half-way.
@@ -66,7 +38,7 @@ public:
         fm_ = std::make_unique<TFmMain>(*dm_);
         fm_->show();
         memo_ = MessageBuffer();
-        memo_->SetText(Message(characters, content));
+        memo_->SetText(bench::EditorMessage(characters, content));
         QScrollBar* bar = fm_->FrmPreview()->findChild<QTextBrowser*>()->verticalScrollBar();
         bar->setValue(bar->maximum() / 2);
         const QString text = memo_->Text();

@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 
 #include "app/U_Cmn_Files.h"
-#include "bench/RealisticMessage.h"
+#include "bench/ProgramFolderCopy.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
 #include "editor/MessageBuffer.h"
@@ -23,37 +23,6 @@
 #include "markup/Frm_Html.h"
 
 namespace {
-
-QString Message(qsizetype megabytes) {
-    return QString::fromStdString(
-        bench::RealisticMessage(std::size_t(megabytes) << 20, bench::Measure::kCharacters));
-}
-
-// A program folder in a temporary folder with the shipped data, not a first
-// start, and message as the previous run's message.
-class BenchProgramFolder {
-public:
-    explicit BenchProgramFolder(const QString& message)
-        : exe_(dir_.path() + QStringLiteral("/quillora")) {
-        const QString source = QStringLiteral(QUILLORA_DATA_DIR "/");
-        QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString from = it.next();
-            const QString to = dir_.path() + u'/' + from.mid(source.size());
-            QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(from, to);
-        }
-        QFile ini(dir_.path() + QStringLiteral("/quillora.ini"));
-        ini.open(QIODevice::WriteOnly);
-        if (!message.isEmpty()) {
-            WriteMessageFile(dir_.path() + QStringLiteral("/message.txt"), message);
-        }
-    }
-
-private:
-    QTemporaryDir dir_;
-    ScopedExecutablePath exe_;
-};
 
 // Runs the window's events until the preview shows what the memo holds,
 // keeping the longest time one round of events took.
@@ -108,7 +77,7 @@ const QString kTyped = QStringLiteral("qzxj");
 // Start: the window made with the message of the previous run, shown, a key
 // typed and handled; then until the preview shows that key.
 void BM_StartWithLongMessage(benchmark::State& state) {
-    const QString message = Message(state.range(0));
+    const QString message = bench::EditorMessage(qsizetype(state.range(0)) << 20);
     BenchProgramFolder folder(message);
     double untilPreviewed = 0;
     double longest = 0;
@@ -141,8 +110,8 @@ void BM_StartWithLongMessage(benchmark::State& state) {
 // Open (the text read is put in whole) and paste, each with a key typed after
 // it; the preview follows.
 void OpenOrPaste(benchmark::State& state, bool paste) {
-    const QString message = Message(state.range(0));
-    BenchProgramFolder folder({});
+    const QString message = bench::EditorMessage(qsizetype(state.range(0)) << 20);
+    BenchProgramFolder folder;
     Window w;
     Open(w);
     QCoreApplication::processEvents();
@@ -183,7 +152,7 @@ void BM_PasteLongMessage(benchmark::State& state) {
 // A key typed half-way down, with the events that follow it handled as they
 // come; the preview catches up in the background.
 void BM_KeystrokeInLongMessage(benchmark::State& state) {
-    BenchProgramFolder folder(Message(state.range(0)));
+    BenchProgramFolder folder(bench::EditorMessage(qsizetype(state.range(0)) << 20));
     Window w;
     Open(w);
     w.fm->FlushPreview();
