@@ -104,12 +104,17 @@ void TFrmHtml::LoadDocument(const QString& html) {
     }
     // A keystroke changes a few characters of a long document: reading and
     // laying out only the stretch around them is many times quicker.
-    const bool patched = loaded_ && stylesLocal_ && ResourcesUnchanged() &&
-                         patcher_->Patch(html_Viewer->document(), html);
+    // A patch lays out everything before the change at once. While the view
+    // is still laying out a document read whole, that can hold up the window
+    // for minutes at the length of twenty megabytes; a long document is then
+    // read aside again instead, which gives the same document.
+    const bool aside = readAsideFrom_ > 0 && html.size() >= readAsideFrom_;
+    const bool patched = loaded_ && !(aside && LayingOut()) && stylesLocal_ &&
+                         ResourcesUnchanged() && patcher_->Patch(html_Viewer->document(), html);
     if (patched) {
         ++readTicket_;  // a document still being read is older than this one
         readingTicket_ = 0;
-    } else if (readAsideFrom_ > 0 && html.size() >= readAsideFrom_) {
+    } else if (aside) {
         ReadAside(html);
     } else {
         LoadInFull(html);

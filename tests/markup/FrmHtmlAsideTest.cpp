@@ -223,3 +223,25 @@ TEST_F(FrmHtmlAsideTest, TheScrollPositionIsKeptWhenTheDocumentIsTaken) {
     EXPECT_FALSE(Doc(aside)->find(QStringLiteral("Line 305")).isNull());
     EXPECT_EQ(aside->VerticalScrollPosition(), 500);
 }
+
+// While the view still lays out a long document, a change is read aside
+// again rather than patched: a patch would lay out everything before it at
+// once, on the window's thread.
+TEST_F(FrmHtmlAsideTest, AChangeWhileTheViewLaysOutIsReadAsideAgain) {
+    // Blocks enough before the message that Qt lays them out in stretches.
+    QString blocks;
+    for (int i = 0; i < 20000; ++i) {
+        blocks += QStringLiteral("<p>block %1</p>").arg(i);
+    }
+    const auto page = [&](const QString& tail) {
+        return Page(tail, 300, false).replace(QStringLiteral("<div>"), blocks + "<div>");
+    };
+    aside->LoadDocument(page(QStringLiteral("first end")));
+    aside->FlushReadAside();
+    ASSERT_TRUE(aside->LayingOut());
+    aside->LoadDocument(page(QStringLiteral("second end")));
+    EXPECT_TRUE(aside->ReadingAside());
+    aside->FlushReadAside();
+    EXPECT_FALSE(Doc(aside)->find(QStringLiteral("second end")).isNull());
+    EXPECT_TRUE(Doc(aside)->find(QStringLiteral("first end")).isNull());
+}
