@@ -123,6 +123,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The auto-saved copy of the message, in the program folder.
+    static inline const QString kAutoSaveFile = QStringLiteral("message.txt");
+
     void FormCreate();
     void FormShow();
     void FormActivate();
