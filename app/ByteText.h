@@ -13,6 +13,9 @@
 // and maps to U+0098.
 extern const std::array<char16_t, 128> kWindows1251High;
 
+// Appends one code point to UTF-8 text.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF,
 // no sequence cut short.
 bool IsValidUtf8(std::string_view bytes);

@@ -37,16 +37,7 @@ public:
         memo_->SetSelStart(int(memo_->Text().size() / 2));
     }
 
-    void Keystroke() {
-        QTextCursor cursor = memo_->textCursor();
-        if (typed_) {
-            cursor.deletePreviousChar();
-        } else {
-            cursor.insertText(QStringLiteral("x"));
-        }
-        memo_->setTextCursor(cursor);
-        typed_ = !typed_;
-    }
+    void Keystroke() { bench::TypeOrTakeBack(*memo_, typed_); }
 
     TFrmFind* Bar() const { return bar_; }
     QLineEdit* ReplaceField() const {

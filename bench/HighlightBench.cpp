@@ -61,16 +61,7 @@ public:
         memo_->SetSelStart(static_cast<int>(text.indexOf(u'\n', text.size() / 2) + 1));
     }
 
-    void Keystroke() {
-        QTextCursor cursor = memo_->textCursor();
-        if (typed_) {
-            cursor.deletePreviousChar();
-        } else {
-            cursor.insertText(QStringLiteral("x"));
-        }
-        memo_->setTextCursor(cursor);
-        typed_ = !typed_;
-    }
+    void Keystroke() { bench::TypeOrTakeBack(*memo_, typed_); }
 
     TFmMain* Window() const { return fm_.get(); }
 

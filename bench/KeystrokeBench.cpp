@@ -62,16 +62,7 @@ public:
     // One keystroke: a character typed, or the one typed before taken back,
     // so that the message keeps its size. Not inlined, so that a profiler can
     // count it alone (valgrind --toggle-collect='*Editor::Keystroke*').
-    [[gnu::noinline]] void Keystroke() {
-        QTextCursor cursor = memo_->textCursor();
-        if (typed_) {
-            cursor.deletePreviousChar();
-        } else {
-            cursor.insertText(QStringLiteral("x"));
-        }
-        memo_->setTextCursor(cursor);
-        typed_ = !typed_;
-    }
+    [[gnu::noinline]] void Keystroke() { bench::TypeOrTakeBack(*memo_, typed_); }
 
     // One keystroke of typing text character by character and then taking it
     // back the same way.

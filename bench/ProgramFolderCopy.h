@@ -6,8 +6,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTextCursor>
 
 #include "app/U_Cmn_Files.h"
 #include "bench/RealisticMessage.h"
@@ -46,6 +48,19 @@ namespace bench {
 inline QString EditorMessage(qsizetype characters, Content content = Content::kEverything) {
     return QString::fromStdString(
         RealisticMessage(std::size_t(characters), Measure::kCharacters, content));
+}
+
+// One keystroke at the caret: a character typed, or the one typed before
+// taken back, so that the message keeps its size; typed says which is next.
+inline void TypeOrTakeBack(QPlainTextEdit& memo, bool& typed) {
+    QTextCursor cursor = memo.textCursor();
+    if (typed) {
+        cursor.deletePreviousChar();
+    } else {
+        cursor.insertText(QStringLiteral("x"));
+    }
+    memo.setTextCursor(cursor);
+    typed = !typed;
 }
 
 }  // namespace bench

@@ -325,6 +325,12 @@ QString TDmMain::BuildPreview() const {
 }
 
 QString TDmMain::BuildPreview(const QString& message) const {
-    return BuildPreviewDocument(ProgramFolder() + kPreviewTemplateFile, message, str_Smiles_,
-                                addresses_.ImageServerBase);
+    return PreviewBuilder()(message);
+}
+
+std::function<QString(const QString&)> TDmMain::PreviewBuilder() const {
+    return [templatePath = ProgramFolder() + kPreviewTemplateFile, smiles = str_Smiles_,
+            base = addresses_.ImageServerBase](const QString& message) {
+        return BuildPreviewDocument(templatePath, message, smiles, base);
+    };
 }

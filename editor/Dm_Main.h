@@ -92,6 +92,9 @@ public:
     // buffer's whole text that the caller has already read.
     QString BuildPreview() const;
     QString BuildPreview(const QString& message) const;
+    // What builds the preview document of a message, with its own copies of
+    // everything it reads, so that it may run on another thread.
+    std::function<QString(const QString&)> PreviewBuilder() const;
 
     // The main window: owner of the dialogs, closed by Exit.
     void SetMainWindow(QWidget* window) { mainWindow_ = window; }

@@ -57,12 +57,7 @@ void TFmMain::RefreshPreview(const QString& text) {
                     Guarded([&] { ShowPreview(done, document, error); });
                 });
         }
-        // The job holds its own copies of what the build reads, as
-        // TDmMain::BuildPreview does it.
-        previewBuilder_->Run(
-            ticket, [templatePath = ProgramFolder() + kPreviewTemplateFile,
-                     smiles = dm_.str_Smiles(), base = dm_.Addresses().ImageServerBase,
-                     text] { return BuildPreviewDocument(templatePath, text, smiles, base); });
+        previewBuilder_->Run(ticket, [build = dm_.PreviewBuilder(), text] { return build(text); });
         return;
     }
     QString document;
