@@ -93,6 +93,9 @@ TMarkupHighlighter::TMarkupHighlighter(QTextDocument* document, TSpellChecker* s
     pendingTimer_.setSingleShot(true);
     pendingTimer_.setInterval(0);
     connect(&pendingTimer_, &QTimer::timeout, this, &TMarkupHighlighter::CheckPendingSlice);
+    scanTimer_.setSingleShot(true);
+    scanTimer_.setInterval(0);
+    connect(&scanTimer_, &QTimer::timeout, this, &TMarkupHighlighter::ScanWaitingSlice);
     setDocument(document);
 }
 
@@ -142,6 +145,13 @@ const QTextCharFormat& TMarkupHighlighter::FormatFor(std::uint16_t roles) {
 }
 
 void TMarkupHighlighter::highlightBlock(const QString& text) {
+    // A line after one that waits waits too: the state it starts in is not
+    // known yet.
+    const bool afterWaiting = currentBlock().previous().isValid() && previousBlockState() < 0;
+    if (afterWaiting || !MayScanNow()) {
+        WaitForScan();
+        return;
+    }
     setCurrentBlockState(ScanLineRoles(scanner_, text, previousBlockState(), roles_));
     const int size = int(text.size());
     for (int i = 0; i < size;) {
@@ -217,15 +227,73 @@ void TMarkupHighlighter::ApplySpelling(const std::vector<TTextSpan>& misspelled,
     }
 }
 
-// Whether this turn of the event loop still has time for spelling; the
-// clock starts with the first line highlighted in the turn.
-bool TMarkupHighlighter::MayCheckNow() {
+// How long this turn of the event loop has been highlighting; the clock
+// starts with the first line highlighted in the turn.
+qint64 TMarkupHighlighter::TurnElapsed() {
     if (!turnOpen_) {
         turnOpen_ = true;
         turn_.start();
         QTimer::singleShot(0, this, [this] { turnOpen_ = false; });
     }
-    return turn_.elapsed() < kAtOnceMs;
+    return turn_.elapsed();
+}
+
+bool TMarkupHighlighter::MayCheckNow() {
+    return TurnElapsed() < kAtOnceMs;
+}
+
+// Whether a line may be highlighted now: within a slice while it lasts,
+// otherwise while this turn of the event loop has time. An opened or pasted
+// message of many megabytes would otherwise hold the window for seconds.
+bool TMarkupHighlighter::MayScanNow() {
+    if (forceScanTo_ >= 0 && currentBlock().blockNumber() <= forceScanTo_) {
+        return true;
+    }
+    return inScanSlice_ ? scanSlice_.elapsed() < kSliceMs : TurnElapsed() < kScanAtOnceMs;
+}
+
+// The current line waits, unhighlighted, for a later slice. Its state is
+// the one a line gets when it is made, so that Qt goes no further than it
+// when it re-highlights the lines after a change.
+void TMarkupHighlighter::WaitForScan() {
+    setCurrentBlockState(kWaiting);
+    const int number = currentBlock().blockNumber();
+    if (scanFrom_ < 0 || number < scanFrom_) {
+        scanFrom_ = number;
+    }
+    if (!inScanSlice_) {
+        scanTimer_.start();
+    }
+}
+
+void TMarkupHighlighter::ScanWaitingSlice() {
+    QTextDocument* doc = document();
+    if (doc == nullptr || scanFrom_ < 0) {
+        return;
+    }
+    const QScopedValueRollback<bool> slice(inScanSlice_, true);
+    scanSlice_.start();
+    QTextBlock block = doc->findBlockByNumber(scanFrom_);
+    scanFrom_ = -1;
+    while (block.isValid()) {
+        if (block.userState() < 0) {
+            // Highlights the lines after it too, while their states change
+            // and the slice lasts; one left waiting sets scanFrom_ again.
+            rehighlightBlock(block);
+            if (scanFrom_ >= 0) {
+                break;
+            }
+        }
+        block = block.next();
+        const bool forced = forceScanTo_ >= 0 && block.blockNumber() <= forceScanTo_;
+        if (block.isValid() && !forced && scanSlice_.elapsed() >= kSliceMs) {
+            scanFrom_ = block.blockNumber();
+            break;
+        }
+    }
+    if (scanFrom_ >= 0) {
+        scanTimer_.start();
+    }
 }
 
 void TMarkupHighlighter::CheckPendingSlice() {
@@ -261,6 +329,12 @@ void TMarkupHighlighter::CheckLineNow(int position) {
         return;
     }
     const QTextBlock block = doc->findBlock(position);
+    // The line is highlighted now, and so are the lines before it that wait:
+    // they give the state it starts in.
+    const QScopedValueRollback<int> forceScan(forceScanTo_, block.blockNumber());
+    if (scanFrom_ >= 0 && scanFrom_ <= block.blockNumber()) {
+        ScanWaitingSlice();
+    }
     const auto* data = static_cast<const TBlockSpelling*>(block.userData());
     if (data == nullptr || !data->checked || data->generation != speller_->Generation()) {
         const QScopedValueRollback<bool> force(forceCheck_, true);

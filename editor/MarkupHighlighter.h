@@ -55,13 +55,17 @@ public:
     std::optional<TTextSpan> MisspelledAt(int position) const;
     // Checks every line again, after the dictionary or its words changed.
     void RecheckSpelling();
-    // Whether lines still wait for their spelling to be checked.
-    bool SpellingPending() const { return pendingTimer_.isActive(); }
+    // Whether lines still wait for their spelling to be checked, or to be
+    // highlighted at all, which comes first.
+    bool SpellingPending() const { return pendingTimer_.isActive() || ScanPending(); }
+    // Whether lines still wait to be highlighted.
+    bool ScanPending() const { return scanTimer_.isActive(); }
 
     // The time spelling may take at once within one turn of the event loop,
-    // and within one later slice.
+    // and within one later slice; and the time highlighting may take at once.
     static constexpr int kAtOnceMs = 4;
     static constexpr int kSliceMs = 20;
+    static constexpr int kScanAtOnceMs = 16;
 
 protected:
     void highlightBlock(const QString& text) override;
@@ -71,8 +75,12 @@ private:
     void MarkSpelling(const QString& text, const std::vector<std::uint16_t>& roles);
     void ApplySpelling(const std::vector<TTextSpan>& misspelled,
                        const std::vector<std::uint16_t>& roles);
+    qint64 TurnElapsed();
     bool MayCheckNow();
     void CheckPendingSlice();
+    bool MayScanNow();
+    void WaitForScan();
+    void ScanWaitingSlice();
 
     TSpellChecker* speller_;
     ib2html::LineScanner scanner_;
@@ -85,4 +93,14 @@ private:
     bool forceCheck_ = false;
     QTimer pendingTimer_;
     int pendingFrom_ = 0;  // the block number the next slice starts at
+
+    // Lines that wait to be highlighted: from scanFrom_ on, those whose state
+    // is kWaiting, the state Qt gives a new line (a scanned line's is never
+    // negative).
+    static constexpr int kWaiting = -1;
+    QTimer scanTimer_;
+    int scanFrom_ = -1;
+    bool inScanSlice_ = false;
+    int forceScanTo_ = -1;  // a line up to which lines are highlighted whatever it takes
+    QElapsedTimer scanSlice_;
 };

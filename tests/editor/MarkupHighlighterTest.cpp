@@ -4,6 +4,7 @@
 
 #include <QPalette>
 #include <QPlainTextDocumentLayout>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -205,3 +206,42 @@ TEST(MarkupHighlighter, ColoursFollowThePalette) {
 }
 
 }  // namespace
+
+// A message too long to highlight within one turn of the event loop is
+// highlighted a slice at a time after it; the state a line leaves carries
+// across the slices, so every line ends up as highlighting all at once shows
+// it, the body of a [no] that spans slices included.
+TEST(MarkupHighlighter, ALongMessageIsHighlightedInSlices) {
+    PlainDocument doc;
+    TMarkupHighlighter highlighter(&doc, nullptr, {});
+    highlighter.SetColors(TestColors());
+    constexpr int kLines = 60000;
+    constexpr int kBodyEnd = 30000;
+    QString text = QStringLiteral("[no]start");
+    std::string expected = "{tag:[no]}{literal:start}";
+    for (int i = 1; i <= kLines; ++i) {
+        const QString number = QString::number(i);
+        if (i < kBodyEnd) {
+            text += QStringLiteral("\nline [b]%1[/b]").arg(number);
+            expected += "\n{literal:line [b]" + number.toStdString() + "[/b]}";
+        } else {
+            text += QStringLiteral("\n%1line [b]%2[/b]")
+                        .arg(i == kBodyEnd ? QStringLiteral("[/no]") : QString(), number);
+            expected += std::string(i == kBodyEnd ? "\n{tag:[/no]}" : "\n") + "line {tag:[b]}" +
+                        number.toStdString() + "{tag:[/b]}";
+        }
+    }
+    doc.setPlainText(text);
+    EXPECT_TRUE(highlighter.ScanPending());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !highlighter.ScanPending(); }, 20000));
+    EXPECT_EQ(Annotate(doc, TestColors()), expected);
+
+    // A change then highlights what it changes at once, as before: the body
+    // of a [#] opened five lines from the end runs to the end.
+    QTextCursor cursor(doc.findBlockByNumber(kLines - 5));
+    cursor.insertText(QStringLiteral("[#]"));
+    EXPECT_FALSE(highlighter.ScanPending());
+    const QList<QTextLayout::FormatRange> last = doc.lastBlock().layout()->formats();
+    ASSERT_FALSE(last.isEmpty());
+    EXPECT_EQ(Describe(last.first().format, TestColors()), "hidden");
+}
