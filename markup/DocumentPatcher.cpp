@@ -61,12 +61,10 @@ TDocumentPatcher::TDocumentPatcher(QObject* resourceProvider)
 
 TDocumentPatcher::~TDocumentPatcher() = default;
 
-void TDocumentPatcher::Loaded(QTextDocument* document, const QString& html) {
-    html_ = html;
-    ready_ = false;
-    cuts_.clear();
-    box_.clear();
-
+TDocumentPatcher::Points TDocumentPatcher::Measure(const QTextDocument* document,
+                                                   const QString& html) {
+    Points points;
+    points.html = html;
     struct Found {
         THtmlNesting::Break at;
         THtmlNesting::Chain open;
@@ -80,31 +78,41 @@ void TDocumentPatcher::Loaded(QTextDocument* document, const QString& html) {
         breaks.append(Found{found, found.plain ? nesting.Open() : THtmlNesting::Chain()});
         if (found.plain && (boxDepth < 0 || found.depth < boxDepth)) {
             boxDepth = found.depth;
-            boxStart_ = found.contentStart;
-            box_ = nesting.Open();
+            points.boxStart = found.contentStart;
+            points.box = nesting.Open();
         }
     }
     if (!nesting.Certain() || boxDepth < 0) {
-        return;
+        return points;
     }
     // Every break of the model must be a line separator of the document;
     // anything else means the model and the reader disagree.
     const QList<int> separators = TopFrameLineSeparators(document, 0, document->characterCount());
     if (separators.size() != breaks.size()) {
-        return;
+        return points;
     }
     for (qsizetype i = 0; i < breaks.size(); ++i) {
-        if (IsCut(breaks[i].at, breaks[i].open)) {
-            cuts_.append(Cut{breaks[i].at.end, separators[i], breaks[i].open.mid(box_.size())});
+        if (IsCut(breaks[i].at, breaks[i].open, points.box)) {
+            points.cuts.append(
+                Cut{breaks[i].at.end, separators[i], breaks[i].open.mid(points.box.size())});
         }
     }
-    ready_ = true;
+    points.ready = true;
+    return points;
 }
 
-bool TDocumentPatcher::IsCut(const THtmlNesting::Break& found,
-                             const THtmlNesting::Chain& open) const {
-    return found.plain && open.size() >= box_.size() &&
-           (box_.isEmpty() || open[box_.size() - 1].start == box_.last().start);
+void TDocumentPatcher::Take(Points points) {
+    html_ = std::move(points.html);
+    ready_ = points.ready;
+    box_ = std::move(points.box);
+    boxStart_ = points.boxStart;
+    cuts_ = std::move(points.cuts);
+}
+
+bool TDocumentPatcher::IsCut(const THtmlNesting::Break& found, const THtmlNesting::Chain& open,
+                             const THtmlNesting::Chain& box) {
+    return found.plain && open.size() >= box.size() &&
+           (box.isEmpty() || open[box.size() - 1].start == box.last().start);
 }
 
 qsizetype TDocumentPatcher::FindCut(qsizetype offset) const {
@@ -167,7 +175,7 @@ bool TDocumentPatcher::Patch(QTextDocument* document, const QString& html, qsize
         if (longestPart > 0 && found.end - start > longestPart) {
             return false;
         }
-        const bool cut = IsCut(found, nesting.Open());
+        const bool cut = IsCut(found, nesting.Open(), box_);
         breaks.append(
             Found{found, cut, cut ? nesting.Open().mid(box_.size()) : THtmlNesting::Chain()});
         if (cut && found.end >= changeEnd) {

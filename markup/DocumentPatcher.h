@@ -39,8 +39,29 @@ public:
     TDocumentPatcher(const TDocumentPatcher&) = delete;
     TDocumentPatcher& operator=(const TDocumentPatcher&) = delete;
 
+    // A cut point: a line break in the message's box around which the text
+    // may be read again.
+    struct Cut {
+        qsizetype offset = 0;       // just after the <br> tag in the text
+        int position = 0;           // just after its line separator in the document
+        THtmlNesting::Chain inner;  // the elements open around it inside the box
+    };
+    // What a document read in full from html offers to patch at: found on
+    // any thread that may read the document, taken on the view's.
+    struct Points {
+        QString html;
+        bool ready = false;
+        THtmlNesting::Chain box;  // the elements open at every cut point
+        qsizetype boxStart = 0;   // just after the box's start tag
+        QList<Cut> cuts;
+    };
+    static Points Measure(const QTextDocument* document, const QString& html);
+
     // After document was loaded in full from html.
-    void Loaded(QTextDocument* document, const QString& html);
+    void Loaded(const QTextDocument* document, const QString& html) {
+        Take(Measure(document, html));
+    }
+    void Take(Points points);
 
     // Brings document, which shows the text last loaded or patched, to show
     // html. False when that cannot be done for sure, or when it would read
@@ -49,13 +70,8 @@ public:
     bool Patch(QTextDocument* document, const QString& html, qsizetype longestPart = 0);
 
 private:
-    struct Cut {
-        qsizetype offset = 0;       // just after the <br> tag in the text
-        int position = 0;           // just after its line separator in the document
-        THtmlNesting::Chain inner;  // the elements open around it inside the box
-    };
-
-    bool IsCut(const THtmlNesting::Break& found, const THtmlNesting::Chain& open) const;
+    static bool IsCut(const THtmlNesting::Break& found, const THtmlNesting::Chain& open,
+                      const THtmlNesting::Chain& box);
     qsizetype FindCut(qsizetype offset) const;  // index of the cut at that offset, or -1
     bool SameInner(const THtmlNesting::Chain& old, const THtmlNesting::Chain& now,
                    const QString& html) const;

@@ -15,8 +15,13 @@
 
 // Documents read on the reader's thread, until the window's thread takes them.
 struct TFrmHtml::AsideReads {
+    struct Read {
+        quint64 ticket = 0;
+        TAsideDocument read;
+        TDocumentPatcher::Points points;  // where the view may patch it, found there too
+    };
     std::mutex mutex;
-    std::vector<std::pair<quint64, TAsideDocument>> ready;
+    std::vector<Read> ready;
 };
 
 // Reading a long document whole takes seconds; on the window's thread it would
@@ -43,8 +48,9 @@ void TFrmHtml::ReadAside(const QString& html) {
     readingTicket_ = ticket;
     reader_->Run(ticket, [reads = asideReads_, ticket, html, setup, resources] {
         TAsideDocument read = ReadDocumentAside(html, setup, resources);
+        TDocumentPatcher::Points points = TDocumentPatcher::Measure(read.document, html);
         const std::lock_guard<std::mutex> lock(reads->mutex);
-        reads->ready.emplace_back(ticket, std::move(read));
+        reads->ready.push_back({ticket, std::move(read), std::move(points)});
         return QString();
     });
 }
@@ -57,12 +63,12 @@ void TFrmHtml::FlushReadAside() {
 
 void TFrmHtml::TakeReadAside(quint64 ticket) {
     // A newer read may be ready already; it waits for its own turn.
-    std::vector<std::pair<quint64, TAsideDocument>> ready;
+    std::vector<AsideReads::Read> ready;
     {
         const std::lock_guard<std::mutex> lock(asideReads_->mutex);
         auto& waiting = asideReads_->ready;
         for (auto it = waiting.begin(); it != waiting.end();) {
-            if (it->first <= ticket) {
+            if (it->ticket <= ticket) {
                 ready.push_back(std::move(*it));
                 it = waiting.erase(it);
             } else {
@@ -70,7 +76,7 @@ void TFrmHtml::TakeReadAside(quint64 ticket) {
             }
         }
     }
-    for (auto& [readTicket, read] : ready) {
+    for (auto& [readTicket, read, points] : ready) {
         // Only the latest read may show: anything loaded or patched since
         // made the others older than what the view shows.
         if (readTicket != ticket || ticket != readTicket_) {
@@ -83,7 +89,7 @@ void TFrmHtml::TakeReadAside(quint64 ticket) {
         ShowDocument(read.document);
         served_ = read.served->stamps;
         stylesLocal_ = read.served->stylesLocal;
-        patcher_->Loaded(read.document, read.html);
+        patcher_->Take(std::move(points));
     }
 }
 
