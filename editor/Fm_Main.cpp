@@ -18,6 +18,7 @@
 #include "editor/Dm_Main.h"
 #include "editor/MessageBuffer.h"
 #include "editor/MessageFile.h"
+#include "editor/SpellingMenu.h"
 #include "markup/Frm_Html.h"
 #include "markup/PreviewDocument.h"
 #include "smiles/Frm_Smiles.h"
@@ -113,6 +114,9 @@ void TFmMain::FormCreate() {
 
 void TFmMain::FormShow() {
     Guarded([this] { LoadWindowState(); });
+    // The settings have chosen the dictionary by now; it is read beside the
+    // first showing instead of holding it up.
+    spelling_->Start();
     // The caret is in the editor, whatever took the focus while the window was made.
     ui_->memo_Main->setFocus();
 }

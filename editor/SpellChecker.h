@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QHash>
@@ -54,7 +57,19 @@ public:
 
     // Loads the dictionary of code; an empty code, or one not installed or
     // not loadable, turns checking off and gives false (true for empty).
+    // A dictionary still being read for LoadLanguage is waited for first.
     bool SetLanguage(const QString& code);
+    // As SetLanguage, but the dictionary is read on a thread of its own, for
+    // a start that must not wait for it: checking stays off, every word
+    // counting as right, until TakeLoaded takes the dictionary. loaded runs
+    // on that thread once the dictionary is read; it may only post to the
+    // thread that owns the checker.
+    bool LoadLanguage(const QString& code, std::function<void()> loaded);
+    // Takes the dictionary LoadLanguage read once it is there, or waits for
+    // it when wait is set; true when it took one (checking is on from then).
+    bool TakeLoaded(bool wait);
+    bool Loading() const { return loading_.valid(); }
+    // The dictionary in use, or the one on its way; empty when checking is off.
     QString Language() const { return language_; }
     bool Active() const { return hunspell_ != nullptr; }
 
@@ -75,6 +90,9 @@ public:
     int Generation() const { return generation_; }
 
 private:
+    std::optional<bool> Switch(const QString& code, QString& aff, QString& dic);
+    bool FindDictionary(const QString& code, QString& aff, QString& dic) const;
+    void Use(std::unique_ptr<Hunspell> hunspell);
     QByteArray ToDictionary(const QString& word) const;
     QString FromDictionary(const std::string& bytes) const;
     void Changed();
@@ -83,6 +101,8 @@ private:
     QString language_;
     QByteArray encoding_;
     std::unique_ptr<Hunspell> hunspell_;
+    // Waited for when the checker goes, so the reading thread never outlives it.
+    std::future<std::unique_ptr<Hunspell>> loading_;
     QString personalFile_;
     QStringList personalWords_;  // as the file keeps them, in order
     QSet<QString> accepted_;     // personal and ignored words
