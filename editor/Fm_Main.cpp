@@ -114,8 +114,7 @@ void TFmMain::FormCreate() {
 
 void TFmMain::FormShow() {
     Guarded([this] { LoadWindowState(); });
-    // The settings have chosen the dictionary by now; it is read beside the
-    // first showing instead of holding it up.
+    // The settings have chosen the dictionary by now.
     spelling_->Start();
     // The caret is in the editor, whatever took the focus while the window was made.
     ui_->memo_Main->setFocus();
@@ -263,6 +262,12 @@ bool TFmMain::event(QEvent* event) {
         lbl_AutoHint->setText(static_cast<QStatusTipEvent*>(event)->tip());
         lbl_AutoHint->update();
         return true;
+    }
+    if (event->type() == QEvent::Paint && !paintedOnce_) {
+        paintedOnce_ = true;
+        // The dictionary is read once the window is on the screen: reading
+        // it beside the first showing would slow that down on a busy machine.
+        QTimer::singleShot(0, spelling_, &TSpelling::BeginReading);
     }
     return QMainWindow::event(event);
 }

@@ -104,7 +104,9 @@ std::vector<TTextSpan> WordsToCheck(const QString& line, const std::vector<std::
 
 TSpellChecker::TSpellChecker(QStringList folders) : folders_(std::move(folders)) {}
 
-TSpellChecker::~TSpellChecker() = default;
+TSpellChecker::~TSpellChecker() {
+    JoinReader();
+}
 
 QStringList TSpellChecker::SystemFolders() {
     return {QStringLiteral("/usr/share/hunspell"), QStringLiteral("/usr/share/myspell/dicts")};
@@ -173,8 +175,7 @@ bool TSpellChecker::LoadLanguage(const QString& code, std::function<void()> load
     if (const std::optional<bool> done = Switch(code, aff, dic)) {
         return *done;
     }
-    loading_ = std::async(
-        std::launch::async,
+    reading_ = std::packaged_task<std::unique_ptr<Hunspell>()>(
         [aff = QFile::encodeName(aff), dic = QFile::encodeName(dic), loaded = std::move(loaded)] {
             auto hunspell = std::make_unique<Hunspell>(aff.constData(), dic.constData());
             if (loaded) {
@@ -182,12 +183,29 @@ bool TSpellChecker::LoadLanguage(const QString& code, std::function<void()> load
             }
             return hunspell;
         });
+    loading_ = reading_.get_future();
     return true;
 }
 
+void TSpellChecker::BeginReading() {
+    if (reading_.valid()) {
+        JoinReader();
+        reader_ = std::thread(std::move(reading_));
+    }
+}
+
 bool TSpellChecker::TakeLoaded(bool wait) {
-    if (!loading_.valid() ||
-        (!wait && loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)) {
+    if (!loading_.valid()) {
+        return false;
+    }
+    if (reading_.valid()) {
+        if (!wait) {
+            return false;
+        }
+        // Not begun yet: read here and now.
+        std::packaged_task<std::unique_ptr<Hunspell>()> reading = std::move(reading_);
+        reading();
+    } else if (!wait && loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         return false;
     }
     try {
@@ -199,6 +217,12 @@ bool TSpellChecker::TakeLoaded(bool wait) {
         return false;
     }
     return true;
+}
+
+void TSpellChecker::JoinReader() {
+    if (reader_.joinable()) {
+        reader_.join();
+    }
 }
 
 // Drops the dictionary in use unless it is code's, and finds code's files;

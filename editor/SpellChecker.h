@@ -5,6 +5,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <QHash>
@@ -59,13 +60,15 @@ public:
     // not loadable, turns checking off and gives false (true for empty).
     // A dictionary still being read for LoadLanguage is waited for first.
     bool SetLanguage(const QString& code);
-    // As SetLanguage, but the dictionary is read on a thread of its own, for
-    // a start that must not wait for it: checking stays off, every word
+    // As SetLanguage, but the dictionary is read later, for a start that
+    // must not wait for it: on a thread of its own from BeginReading() on, or
+    // at once by whatever waits for it. Checking stays off, every word
     // counting as right, until TakeLoaded takes the dictionary. loaded runs
-    // on that thread once the dictionary is read; it may only post to the
-    // thread that owns the checker.
+    // on the reading thread once the dictionary is read; it may only post to
+    // the thread that owns the checker.
     bool LoadLanguage(const QString& code, std::function<void()> loaded);
-    // Takes the dictionary LoadLanguage read once it is there, or waits for
+    void BeginReading();
+    // Takes the dictionary LoadLanguage reads once it is there, or waits for
     // it when wait is set; true when it took one (checking is on from then).
     bool TakeLoaded(bool wait);
     bool Loading() const { return loading_.valid(); }
@@ -93,6 +96,7 @@ private:
     std::optional<bool> Switch(const QString& code, QString& aff, QString& dic);
     bool FindDictionary(const QString& code, QString& aff, QString& dic) const;
     void Use(std::unique_ptr<Hunspell> hunspell);
+    void JoinReader();
     QByteArray ToDictionary(const QString& word) const;
     QString FromDictionary(const std::string& bytes) const;
     void Changed();
@@ -101,8 +105,10 @@ private:
     QString language_;
     QByteArray encoding_;
     std::unique_ptr<Hunspell> hunspell_;
-    // Waited for when the checker goes, so the reading thread never outlives it.
+    std::packaged_task<std::unique_ptr<Hunspell>()> reading_;  // until it begins
     std::future<std::unique_ptr<Hunspell>> loading_;
+    // Joined when the checker goes, so that it never outlives the checker.
+    std::thread reader_;
     QString personalFile_;
     QStringList personalWords_;  // as the file keeps them, in order
     QSet<QString> accepted_;     // personal and ignored words

@@ -101,6 +101,10 @@ void TSpelling::Start() {
     UseLanguage(true);
 }
 
+void TSpelling::BeginReading() {
+    checker_.BeginReading();
+}
+
 void TSpelling::WaitForDictionary() {
     TakeDictionary(true);
 }
@@ -125,7 +129,8 @@ void TSpelling::UseLanguage(bool inBackground) {
     }
     if (inBackground) {
         // Checking was off and stays off until the dictionary is there; the
-        // text is checked then. The notice is dropped if this object goes first.
+        // text is checked then. The notice is dropped if this object goes
+        // first.
         checker_.LoadLanguage(code, [this] {
             QMetaObject::invokeMethod(
                 this, [this] { TakeDictionary(false); }, Qt::QueuedConnection);

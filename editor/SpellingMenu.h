@@ -59,10 +59,12 @@ public:
     void SetChoice(const QString& choice);
     // The interface language changed: an automatic choice follows it.
     void EOnLanguageChanged();
-    // Turns checking on with the dictionary chosen by now, read on another
-    // thread: the text is checked once it is there.
+    // Turns checking on with the dictionary chosen by now, read later: on
+    // a thread of its own from BeginReading() on, or at once by whatever needs
+    // it first. The text is checked once it is there.
     void Start();
-    // Takes the dictionary Start() reads, waiting for it if need be.
+    void BeginReading();
+    // Takes the dictionary Start() chose, reading it here if need be.
     void WaitForDictionary();
 
     void SetColors(const TMarkupColors& colors);

@@ -153,10 +153,11 @@ TEST(SpellChecker, PersonalWordsLastAndIgnoredOnesDoNot) {
     EXPECT_TRUE(blocked.IsCorrect(QStringLiteral("qqq")));
 }
 
-// A dictionary read on another thread: words count as right until it is
-// taken, words accepted meanwhile stay accepted, and a checker that goes
-// while it is read waits for the reading to end.
-TEST(SpellChecker, ADictionaryReadAsideIsTakenWithTheWordsAcceptedMeanwhile) {
+// A dictionary read later: words count as right until it is taken, words
+// accepted meanwhile stay accepted, whatever needs it first reads it if its
+// thread has not begun, and a checker that goes while it is read waits for
+// the reading to end.
+TEST(SpellChecker, ADictionaryReadLaterIsTakenWithTheWordsAcceptedMeanwhile) {
     Latin1Dictionary dictionary;
     TSpellChecker checker({dictionary.Folder()});
     std::atomic<bool> read = false;
@@ -164,6 +165,8 @@ TEST(SpellChecker, ADictionaryReadAsideIsTakenWithTheWordsAcceptedMeanwhile) {
     EXPECT_EQ(checker.Language(), Latin1Dictionary::kCode);
     checker.Ignore(QStringLiteral("Strase"));
     EXPECT_TRUE(checker.IsCorrect(QStringLiteral("hose")));
+    EXPECT_FALSE(checker.TakeLoaded(false));  // its thread has not begun
+    checker.BeginReading();
     EXPECT_TRUE(checker.TakeLoaded(true));
     EXPECT_TRUE(read);
     EXPECT_TRUE(checker.Active());
@@ -171,7 +174,7 @@ TEST(SpellChecker, ADictionaryReadAsideIsTakenWithTheWordsAcceptedMeanwhile) {
     EXPECT_TRUE(checker.IsCorrect(QStringLiteral("Strase")));
     EXPECT_FALSE(checker.TakeLoaded(true));  // nothing more on its way
 
-    // Setting a language while one is read takes the one read first.
+    // Setting a language takes the one on its way first.
     ASSERT_TRUE(checker.LoadLanguage(QString(), {}));
     ASSERT_TRUE(checker.LoadLanguage(Latin1Dictionary::kCode, {}));
     ASSERT_TRUE(checker.SetLanguage(Latin1Dictionary::kCode));
@@ -184,6 +187,7 @@ TEST(SpellChecker, ADictionaryReadAsideIsTakenWithTheWordsAcceptedMeanwhile) {
     {
         TSpellChecker leaving({dictionary.Folder()});
         leaving.LoadLanguage(Latin1Dictionary::kCode, [&read] { read = true; });
+        leaving.BeginReading();
     }
     EXPECT_TRUE(read);
 }
@@ -352,7 +356,8 @@ TEST_F(SpellingBuffer, TheSubmenuPicksTheDictionaryOrTurnsCheckingOff) {
 
 // Started later, as the main window starts it: nothing is checked before
 // Start(), the dictionary chosen by then is ticked at once, and text typed
-// while it is read is checked once it is there.
+// before it is read is checked once it is there. A right-click before the
+// reading has begun reads it at once.
 TEST_F(SpellingBuffer, StartedLaterTheTextIsCheckedOnceTheDictionaryIsThere) {
     Make({dictionary_.Folder()}, Latin1Dictionary::kCode, true);
     SetText(QStringLiteral("word hose"));
@@ -367,6 +372,7 @@ TEST_F(SpellingBuffer, StartedLaterTheTextIsCheckedOnceTheDictionaryIsThere) {
     QTextCursor cursor(memo_.document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral(" wrod"));
+    spelling_->BeginReading();
     EXPECT_EVENTUALLY(MisspelledAt(QStringLiteral("hose")) && MisspelledAt(QStringLiteral("wrod")));
     EXPECT_FALSE(MisspelledAt(QStringLiteral("word")));
 
