@@ -1,6 +1,9 @@
 // One keystroke's whole refresh in the editor window: the auto-save copy, the
 // conversion into the preview document, the document load and the scroll
 // position carried across; and, apart, each of those steps on its own.
+// A document the view reads on a thread of its own is waited for and taken
+// in within the keystroke: the wall time includes that wait, the CPU time is
+// the window's thread's alone.
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -62,7 +65,10 @@ public:
     // One keystroke: a character typed, or the one typed before taken back,
     // so that the message keeps its size. Not inlined, so that a profiler can
     // count it alone (valgrind --toggle-collect='*Editor::Keystroke*').
-    [[gnu::noinline]] void Keystroke() { bench::TypeOrTakeBack(*memo_, typed_); }
+    [[gnu::noinline]] void Keystroke() {
+        bench::TypeOrTakeBack(*memo_, typed_);
+        fm_->FlushPreview();
+    }
 
     // One keystroke of typing text character by character and then taking it
     // back the same way.
@@ -74,6 +80,7 @@ public:
             cursor.deletePreviousChar();
         }
         memo_->setTextCursor(cursor);
+        fm_->FlushPreview();
         typedCount_ = (typedCount_ + 1) % (2 * text.size());
     }
 
@@ -172,6 +179,7 @@ void BM_LoadDocumentOnly(benchmark::State& state) {
     bool flip = false;
     for (auto _ : state) {
         view->LoadDocument(flip ? other : document);
+        view->FlushReadAside();
         flip = !flip;
     }
 }
@@ -188,6 +196,7 @@ void BM_LoadInFullOnly(benchmark::State& state) {
     for (auto _ : state) {
         const int position = view->VerticalScrollPosition();
         view->LoadDocument(flip ? other : document);
+        view->FlushReadAside();
         view->SetVerticalScrollPosition(position);
         flip = !flip;
     }

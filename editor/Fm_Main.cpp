@@ -51,6 +51,7 @@ TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
     ui_->pnl_Preview->setWidget(FrmPreview_);
     FrmPreview_->SetCollections(dm_.str_Collections());
     FrmPreview_->SetReadAsideFrom(kBackgroundPreviewFrom);
+    FrmPreview_->SetReadChangesAsideFrom(kPreviewChangesAsideFrom);
 
     BuildMenusAndToolbars();
     BuildMenuBarItems();

@@ -65,6 +65,9 @@ public:
     // From this many characters the preview document is built in the
     // background and shown when it is ready.
     static constexpr qsizetype kBackgroundPreviewFrom = 512 * 1024;
+    // From this many characters of the preview document, one that would take
+    // long to read or patch in is read on a thread of its own.
+    static constexpr qsizetype kPreviewChangesAsideFrom = 32 * 1024;
     // How long such a document may wait for the view to finish laying out
     // the one before, checked every kPreviewRetryInterval ms.
     static constexpr int kPreviewWaitLimit = 3000;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
@@ -94,6 +95,10 @@ TAsideDocument ReadDocumentAside(const QString& html, const TDocumentSetup& setu
     read.document->setDocumentMargin(setup.documentMargin);
     read.document->setBaseUrl(setup.baseUrl);
     read.document->setHtml(html);
+    if (setup.pageWidth > 0) {
+        read.document->setPageSize(QSizeF(setup.pageWidth, -1));
+        read.document->documentLayout()->hitTest(QPointF(0, setup.layoutTo), Qt::FuzzyHit);
+    }
     // Only the thread an object lives in may hand it on.
     if (QCoreApplication* app = QCoreApplication::instance()) {
         read.holder->moveToThread(app->thread());

@@ -70,6 +70,12 @@ struct TDocumentSetup {
     QTextOption defaultTextOption;
     qreal documentMargin = 4;
     QUrl baseUrl;
+    // The width the view lays its document out in and how far down it will
+    // show it. When the width is above zero the document is laid out at that
+    // width down to there before it is handed on: the view lays it out again
+    // when it takes it, but keeps the shaped text, which costs the most.
+    qreal pageWidth = 0;
+    qreal layoutTo = 0;
 };
 
 // A document read whole from html off the window's thread, then handed to

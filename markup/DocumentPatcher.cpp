@@ -130,7 +130,7 @@ bool TDocumentPatcher::SameInner(const THtmlNesting::Chain& old, const THtmlNest
     return true;
 }
 
-bool TDocumentPatcher::Patch(QTextDocument* document, const QString& html) {
+bool TDocumentPatcher::Patch(QTextDocument* document, const QString& html, qsizetype longestPart) {
     if (!ready_) {
         return false;
     }
@@ -164,6 +164,9 @@ bool TDocumentPatcher::Patch(QTextDocument* document, const QString& html) {
     qsizetype end = -1;
     qsizetype last = -1;  // the old cut point at the end
     while (nesting.NextTopFrameBreak(&found)) {
+        if (longestPart > 0 && found.end - start > longestPart) {
+            return false;
+        }
         const bool cut = IsCut(found, nesting.Open());
         breaks.append(
             Found{found, cut, cut ? nesting.Open().mid(box_.size()) : THtmlNesting::Chain()});
@@ -181,6 +184,10 @@ bool TDocumentPatcher::Patch(QTextDocument* document, const QString& html) {
         if (!nesting.Certain() || fromBox || (html.size() - start) * 3 > html.size() * 2) {
             return false;
         }
+    }
+
+    if (longestPart > 0 && (end < 0 ? html.size() : end) - start > longestPart) {
+        return false;
     }
 
     // Read the part into the scratch document.

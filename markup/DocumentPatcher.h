@@ -43,9 +43,10 @@ public:
     void Loaded(QTextDocument* document, const QString& html);
 
     // Brings document, which shows the text last loaded or patched, to show
-    // html. False when that cannot be done for sure: the document must then
-    // be loaded in full (it may be left half changed).
-    bool Patch(QTextDocument* document, const QString& html);
+    // html. False when that cannot be done for sure, or when it would read
+    // more than longestPart characters of html again (when above zero): the
+    // document must then be loaded in full (it may be left half changed).
+    bool Patch(QTextDocument* document, const QString& html, qsizetype longestPart = 0);
 
 private:
     struct Cut {

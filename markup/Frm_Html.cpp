@@ -102,13 +102,18 @@ void TFrmHtml::LoadDocument(const QString& html) {
     // is still laying out a document read whole, that can hold up the window
     // for minutes at the length of twenty megabytes; a long document is then
     // read aside again instead, which gives the same document.
-    const bool aside = readAsideFrom_ > 0 && html.size() >= readAsideFrom_;
-    const bool patched = loaded_ && !(aside && LayingOut()) && stylesLocal_ &&
-                         ResourcesUnchanged() && patcher_->Patch(html_Viewer->document(), html);
+    const bool longDocument = readAsideFrom_ > 0 && html.size() >= readAsideFrom_;
+    // A patch that reads a long stretch again costs the window's thread more
+    // than taking the whole document read aside.
+    const bool changesAside =
+        !longDocument && readChangesAsideFrom_ > 0 && html.size() >= readChangesAsideFrom_;
+    const bool patched =
+        loaded_ && !(longDocument && LayingOut()) && stylesLocal_ && ResourcesUnchanged() &&
+        patcher_->Patch(html_Viewer->document(), html, changesAside ? kLongestPatch : 0);
     if (patched) {
         ++readTicket_;  // a document still being read is older than this one
         readingTicket_ = 0;
-    } else if (aside) {
+    } else if (longDocument || changesAside) {
         ReadAside(html);
     } else {
         LoadInFull(html);

@@ -72,6 +72,12 @@ public:
     // ready, keeping the one it shows until then; a newer document drops it.
     // 0, as at first, reads every document at once.
     void SetReadAsideFrom(qsizetype size) { readAsideFrom_ = size; }
+    // From this many characters on (below the length above), a change that
+    // cannot be patched in by reading at most kLongestPatch characters again
+    // is read whole on that thread too; the window's thread then spends only
+    // what taking the document costs. 0, as at first, never.
+    void SetReadChangesAsideFrom(qsizetype size) { readChangesAsideFrom_ = size; }
+    static constexpr qsizetype kLongestPatch = 8 * 1024;
     // Whether a document is being read on that thread.
     bool ReadingAside() const { return readingTicket_ != 0; }
     // Waits for the document being read on that thread, if any, and shows it.
@@ -161,6 +167,7 @@ private:
     QFont viewerFont_;  // the view's text font at the normal size
 
     qsizetype readAsideFrom_ = 0;
+    qsizetype readChangesAsideFrom_ = 0;
     quint64 readTicket_ = 0;                // of the latest read or patch; older reads are dropped
     quint64 readingTicket_ = 0;             // of the read under way, 0 when none
     QTextDocument* ownDocument_ = nullptr;  // the view's document when one read aside

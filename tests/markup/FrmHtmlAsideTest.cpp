@@ -93,8 +93,9 @@ protected:
         EXPECT_EQ(read->toPlainText(), set->toPlainText());
         EXPECT_EQ(read->toHtml(), set->toHtml());
         EXPECT_EQ(read->defaultFont(), set->defaultFont());
-        read->documentLayout()->documentSize();
-        set->documentLayout()->documentSize();
+        // Laid out at the same width: the same height, whatever was laid out
+        // on the reader's thread.
+        EXPECT_EQ(read->documentLayout()->documentSize(), set->documentLayout()->documentSize());
         for (const char* source : {"http://img.example/s/smile.gif", "none.gif"}) {
             const QUrl url(QString::fromUtf8(source));
             EXPECT_EQ(PictureSize(read->resource(QTextDocument::ImageResource, url)),
@@ -244,4 +245,42 @@ TEST_F(FrmHtmlAsideTest, AChangeWhileTheViewLaysOutIsReadAsideAgain) {
     aside->FlushReadAside();
     EXPECT_FALSE(Doc(aside)->find(QStringLiteral("second end")).isNull());
     EXPECT_TRUE(Doc(aside)->find(QStringLiteral("first end")).isNull());
+}
+
+// Below the length from which every document is read aside, a change that a
+// patch would bring in only by reading a long stretch again (a tag opened
+// that runs to the end) is read aside; a short change is still patched.
+TEST_F(FrmHtmlAsideTest, AChangeThatWouldReadALongStretchAgainIsReadAside) {
+    const auto changes = MakeFrame();
+    changes->SetReadChangesAsideFrom(kAsideFrom);
+    const auto show = [&](const QString& page) {
+        changes->LoadDocument(page);
+        const bool readAside = changes->ReadingAside();
+        changes->FlushReadAside();
+        atOnce->LoadDocument(page);
+        return readAside;
+    };
+    const QString first = Page(QStringLiteral("end"), 400, false);
+    ASSERT_GE(first.size(), kAsideFrom + TFrmHtml::kLongestPatch);
+    EXPECT_TRUE(show(first));  // nothing to patch yet
+    QPointer<QTextDocument> readDocument = Doc(changes);
+
+    QString shortChange = first;
+    shortChange.replace(QStringLiteral("Line 20 "), QStringLiteral("Line twenty "));
+    EXPECT_FALSE(show(shortChange));
+    EXPECT_EQ(Doc(changes), readDocument.data());
+
+    QString opened = shortChange;
+    opened.replace(QStringLiteral("Line 20 "), QStringLiteral("<i>Line 20 "));
+    opened.replace(QStringLiteral("Line twenty "), QStringLiteral("<i>Line twenty "));
+    EXPECT_TRUE(show(opened));
+    EXPECT_TRUE(readDocument.isNull());
+    QTextCursor at = Doc(changes)->find(QStringLiteral("Line 399"));
+    ASSERT_FALSE(at.isNull());
+    EXPECT_TRUE(at.charFormat().fontItalic());
+
+    EXPECT_EQ(Doc(changes)->toHtml(), Doc(atOnce)->toHtml());
+    EXPECT_EQ(Doc(changes)->documentLayout()->documentSize(),
+              Doc(atOnce)->documentLayout()->documentSize());
+    EXPECT_TRUE(errors.Errors().isEmpty()) << errors.Errors().join(u'\n').toStdString();
 }
