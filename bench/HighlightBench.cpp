@@ -50,6 +50,7 @@ public:
         dm_ = std::make_unique<TDmMain>();
         fm_ = std::make_unique<TFmMain>(*dm_);
         fm_->show();
+        fm_->Spelling()->WaitForDictionary();
         memo_ = MessageBuffer();
         TMarkupHighlighter* highlighter = fm_->Spelling()->Highlighter();
         if (!highlighting) {

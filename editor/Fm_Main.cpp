@@ -18,6 +18,7 @@
 #include "editor/Dm_Main.h"
 #include "editor/MessageBuffer.h"
 #include "editor/MessageFile.h"
+#include "editor/SpellingMenu.h"
 #include "markup/Frm_Html.h"
 #include "markup/PreviewDocument.h"
 #include "smiles/Frm_Smiles.h"
@@ -114,6 +115,8 @@ void TFmMain::FormCreate() {
 
 void TFmMain::FormShow() {
     Guarded([this] { LoadWindowState(); });
+    // The settings have chosen the dictionary by now.
+    spelling_->Start();
     // The caret is in the editor, whatever took the focus while the window was made.
     ui_->memo_Main->setFocus();
 }
@@ -260,6 +263,12 @@ bool TFmMain::event(QEvent* event) {
         lbl_AutoHint->setText(static_cast<QStatusTipEvent*>(event)->tip());
         lbl_AutoHint->update();
         return true;
+    }
+    if (event->type() == QEvent::Paint && !paintedOnce_) {
+        paintedOnce_ = true;
+        // The dictionary is read once the window is on the screen: reading
+        // it beside the first showing would slow that down on a busy machine.
+        QTimer::singleShot(0, spelling_, &TSpelling::BeginReading);
     }
     return QMainWindow::event(event);
 }

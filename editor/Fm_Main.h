@@ -234,6 +234,7 @@ private:
     QTimer* previewRetry_ = nullptr;
     bool minimizeToTray_ = true;
     bool shownOnce_ = false;
+    bool paintedOnce_ = false;
     std::function<bool()> trayAvailable_;
     // Last, so that it goes first: no result arrives once the window is going.
     std::unique_ptr<TLatestJobRunner> previewBuilder_;

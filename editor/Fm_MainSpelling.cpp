@@ -32,6 +32,7 @@ void TFmMain::SetUpSpelling() {
     setup.isSmileName = [this](std::string_view name) {
         return dm_.str_Smiles().Contains(QString::fromUtf8(name.data(), qsizetype(name.size())));
     };
+    setup.startLater = true;  // FormShow starts it
     spelling_ = new TSpelling(ui_->memo_Main, std::move(setup), this);
     ui_->mnu_Options->addSeparator();
     ui_->mnu_Options->addMenu(spelling_->Menu());

@@ -1,7 +1,9 @@
 #include "editor/SpellChecker.h"
 
 #include <algorithm>
+#include <chrono>
 #include <hunspell.hxx>
+#include <optional>
 
 #include <QDir>
 #include <QFile>
@@ -102,7 +104,9 @@ std::vector<TTextSpan> WordsToCheck(const QString& line, const std::vector<std::
 
 TSpellChecker::TSpellChecker(QStringList folders) : folders_(std::move(folders)) {}
 
-TSpellChecker::~TSpellChecker() = default;
+TSpellChecker::~TSpellChecker() {
+    JoinReader();
+}
 
 QStringList TSpellChecker::SystemFolders() {
     return {QStringLiteral("/usr/share/hunspell"), QStringLiteral("/usr/share/myspell/dicts")};
@@ -155,6 +159,77 @@ QString TSpellChecker::DefaultLanguage(const QString& interfaceLanguage,
 }
 
 bool TSpellChecker::SetLanguage(const QString& code) {
+    QString aff;
+    QString dic;
+    if (const std::optional<bool> done = Switch(code, aff, dic)) {
+        return *done;
+    }
+    Use(std::make_unique<Hunspell>(QFile::encodeName(aff).constData(),
+                                   QFile::encodeName(dic).constData()));
+    return true;
+}
+
+bool TSpellChecker::LoadLanguage(const QString& code, std::function<void()> loaded) {
+    QString aff;
+    QString dic;
+    if (const std::optional<bool> done = Switch(code, aff, dic)) {
+        return *done;
+    }
+    reading_ = std::packaged_task<std::unique_ptr<Hunspell>()>(
+        [aff = QFile::encodeName(aff), dic = QFile::encodeName(dic), loaded = std::move(loaded)] {
+            auto hunspell = std::make_unique<Hunspell>(aff.constData(), dic.constData());
+            if (loaded) {
+                loaded();
+            }
+            return hunspell;
+        });
+    loading_ = reading_.get_future();
+    return true;
+}
+
+void TSpellChecker::BeginReading() {
+    if (reading_.valid()) {
+        JoinReader();
+        reader_ = std::thread(std::move(reading_));
+    }
+}
+
+bool TSpellChecker::TakeLoaded(bool wait) {
+    if (!loading_.valid()) {
+        return false;
+    }
+    if (reading_.valid()) {
+        if (!wait) {
+            return false;
+        }
+        // Not begun yet: read here and now.
+        std::packaged_task<std::unique_ptr<Hunspell>()> reading = std::move(reading_);
+        reading();
+    } else if (!wait && loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return false;
+    }
+    try {
+        Use(loading_.get());
+    } catch (...) {
+        // A dictionary that could not be read leaves checking off, as a
+        // missing one does.
+        language_.clear();
+        return false;
+    }
+    return true;
+}
+
+void TSpellChecker::JoinReader() {
+    if (reader_.joinable()) {
+        reader_.join();
+    }
+}
+
+// Drops the dictionary in use unless it is code's, and finds code's files;
+// gives what setting the language gives where there is nothing to read.
+std::optional<bool> TSpellChecker::Switch(const QString& code, QString& aff, QString& dic) {
+    // One dictionary is read at a time, and never beside one being dropped.
+    TakeLoaded(true);
     if (code == language_ && (code.isEmpty() || hunspell_ != nullptr)) {
         return hunspell_ != nullptr || code.isEmpty();
     }
@@ -162,32 +237,38 @@ bool TSpellChecker::SetLanguage(const QString& code) {
     language_.clear();
     encoding_.clear();
     Changed();
-    if (code.isEmpty()) {
-        return true;
+    if (code.isEmpty() || !FindDictionary(code, aff, dic)) {
+        return code.isEmpty();
     }
+    language_ = code;
+    return std::nullopt;
+}
+
+bool TSpellChecker::FindDictionary(const QString& code, QString& aff, QString& dic) const {
     for (const QString& folder : folders_) {
-        const QString aff = QDir(folder).filePath(code + QStringLiteral(".aff"));
-        const QString dic = QDir(folder).filePath(code + QStringLiteral(".dic"));
-        if (!QFileInfo(aff).isFile() || !QFileInfo(dic).isFile()) {
-            continue;
+        aff = QDir(folder).filePath(code + QStringLiteral(".aff"));
+        dic = QDir(folder).filePath(code + QStringLiteral(".dic"));
+        if (QFileInfo(aff).isFile() && QFileInfo(dic).isFile()) {
+            return true;
         }
-        hunspell_ = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(),
-                                               QFile::encodeName(dic).constData());
-        language_ = code;
-        encoding_ = QByteArray::fromStdString(hunspell_->get_dict_encoding());
-        // Hunspell spells some encodings in its own way ("ISO8859-1",
-        // "microsoft-cp1251").
-        if (encoding_.startsWith("ISO8859-")) {
-            encoding_.insert(3, '-');
-        } else if (encoding_.compare("microsoft-cp1251", Qt::CaseInsensitive) == 0) {
-            encoding_ = "windows-1251";
-        }
-        for (const QString& word : std::as_const(accepted_)) {
-            hunspell_->add(ToDictionary(word).toStdString());
-        }
-        return true;
     }
     return false;
+}
+
+void TSpellChecker::Use(std::unique_ptr<Hunspell> hunspell) {
+    hunspell_ = std::move(hunspell);
+    encoding_ = QByteArray::fromStdString(hunspell_->get_dict_encoding());
+    // Hunspell spells some encodings in its own way ("ISO8859-1",
+    // "microsoft-cp1251").
+    if (encoding_.startsWith("ISO8859-")) {
+        encoding_.insert(3, '-');
+    } else if (encoding_.compare("microsoft-cp1251", Qt::CaseInsensitive) == 0) {
+        encoding_ = "windows-1251";
+    }
+    for (const QString& word : std::as_const(accepted_)) {
+        hunspell_->add(ToDictionary(word).toStdString());
+    }
+    Changed();
 }
 
 void TSpellChecker::SetPersonalFile(const QString& path) {

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include <QHash>
@@ -54,7 +58,21 @@ public:
 
     // Loads the dictionary of code; an empty code, or one not installed or
     // not loadable, turns checking off and gives false (true for empty).
+    // A dictionary still being read for LoadLanguage is waited for first.
     bool SetLanguage(const QString& code);
+    // As SetLanguage, but the dictionary is read later, for a start that
+    // must not wait for it: on a thread of its own from BeginReading() on, or
+    // at once by whatever waits for it. Checking stays off, every word
+    // counting as right, until TakeLoaded takes the dictionary. loaded runs
+    // on the reading thread once the dictionary is read; it may only post to
+    // the thread that owns the checker.
+    bool LoadLanguage(const QString& code, std::function<void()> loaded);
+    void BeginReading();
+    // Takes the dictionary LoadLanguage reads once it is there, or waits for
+    // it when wait is set; true when it took one (checking is on from then).
+    bool TakeLoaded(bool wait);
+    bool Loading() const { return loading_.valid(); }
+    // The dictionary in use, or the one on its way; empty when checking is off.
     QString Language() const { return language_; }
     bool Active() const { return hunspell_ != nullptr; }
 
@@ -75,6 +93,10 @@ public:
     int Generation() const { return generation_; }
 
 private:
+    std::optional<bool> Switch(const QString& code, QString& aff, QString& dic);
+    bool FindDictionary(const QString& code, QString& aff, QString& dic) const;
+    void Use(std::unique_ptr<Hunspell> hunspell);
+    void JoinReader();
     QByteArray ToDictionary(const QString& word) const;
     QString FromDictionary(const std::string& bytes) const;
     void Changed();
@@ -83,6 +105,10 @@ private:
     QString language_;
     QByteArray encoding_;
     std::unique_ptr<Hunspell> hunspell_;
+    std::packaged_task<std::unique_ptr<Hunspell>()> reading_;  // until it begins
+    std::future<std::unique_ptr<Hunspell>> loading_;
+    // Joined when the checker goes, so that it never outlives the checker.
+    std::thread reader_;
     QString personalFile_;
     QStringList personalWords_;  // as the file keeps them, in order
     QSet<QString> accepted_;     // personal and ignored words

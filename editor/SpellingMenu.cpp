@@ -54,7 +54,10 @@ TSpelling::TSpelling(TMessageBuffer* memo, Setup setup, QObject* parent)
     mnu_Opt_Spelling = new QMenu(memo);
     mnu_Opt_Spelling->setObjectName(QStringLiteral("mnu_Opt_Spelling"));
     RebuildMenu();
-    UseLanguage();
+    if (!setup_.startLater) {
+        started_ = true;
+        UseLanguage();
+    }
 }
 
 TSpelling::~TSpelling() = default;
@@ -90,7 +93,32 @@ void TSpelling::EOnLanguageChanged() {
     }
 }
 
-void TSpelling::UseLanguage() {
+void TSpelling::Start() {
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    UseLanguage(true);
+}
+
+void TSpelling::BeginReading() {
+    checker_.BeginReading();
+}
+
+void TSpelling::WaitForDictionary() {
+    TakeDictionary(true);
+}
+
+void TSpelling::TakeDictionary(bool wait) {
+    if (checker_.TakeLoaded(wait)) {
+        highlighter_->RecheckSpelling();
+    }
+}
+
+void TSpelling::UseLanguage(bool inBackground) {
+    if (!started_) {
+        return;
+    }
     QString code;
     if (choice_ == kAutomatic) {
         const QString language =
@@ -99,16 +127,26 @@ void TSpelling::UseLanguage() {
     } else if (choice_ != kOff) {
         code = choice_;
     }
-    const int generation = checker_.Generation();
-    checker_.SetLanguage(code);
-    if (checker_.Generation() != generation) {
-        highlighter_->RecheckSpelling();
+    if (inBackground) {
+        // Checking was off and stays off until the dictionary is there; the
+        // text is checked then. The notice is dropped if this object goes
+        // first.
+        checker_.LoadLanguage(code, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { TakeDictionary(false); }, Qt::QueuedConnection);
+        });
+    } else {
+        const int generation = checker_.Generation();
+        checker_.SetLanguage(code);
+        if (checker_.Generation() != generation) {
+            highlighter_->RecheckSpelling();
+        }
     }
     // Only the ticks change: the item that chose is still being triggered.
+    const QString ticked = checker_.Language().isEmpty() ? kOff : checker_.Language();
     for (QAction* item : mnu_Opt_Spelling->actions()) {
         if (item->isCheckable()) {
-            item->setChecked(item->data().toString() ==
-                             (checker_.Active() ? checker_.Language() : kOff));
+            item->setChecked(item->data().toString() == ticked);
         }
     }
 }
@@ -138,11 +176,14 @@ void TSpelling::RebuildMenu() {
         addItem(DictionaryName(code), code, checker_.Language() == code);
     }
     mnu_Opt_Spelling->addSeparator();
-    addItem(Text(kOffItem), kOff, !checker_.Active())
+    addItem(Text(kOffItem), kOff, checker_.Language().isEmpty())
         ->setObjectName(QStringLiteral("mnu_Spell_Off"));
 }
 
 void TSpelling::PrepareContextMenu(QMenu* menu, int position) {
+    // A word right-clicked while the dictionary is still read is checked
+    // with it.
+    TakeDictionary(true);
     for (const QPointer<QAction>& item : std::as_const(wordItems_)) {
         delete item.data();
     }

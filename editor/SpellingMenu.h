@@ -36,6 +36,9 @@ public:
         QString personalFile;  // the user's own words
         std::function<QString()> interfaceLanguage;
         ib2html::LineScanner::SmileNames isSmileName;
+        // Checking starts only with Start(), its dictionary read on a thread
+        // of its own; otherwise the constructor starts it and waits for it.
+        bool startLater = false;
     };
 
     TSpelling(TMessageBuffer* memo, Setup setup, QObject* parent);
@@ -56,6 +59,13 @@ public:
     void SetChoice(const QString& choice);
     // The interface language changed: an automatic choice follows it.
     void EOnLanguageChanged();
+    // Turns checking on with the dictionary chosen by now, read later: on
+    // a thread of its own from BeginReading() on, or at once by whatever needs
+    // it first. The text is checked once it is there.
+    void Start();
+    void BeginReading();
+    // Takes the dictionary Start() chose, reading it here if need be.
+    void WaitForDictionary();
 
     void SetColors(const TMarkupColors& colors);
 
@@ -66,7 +76,8 @@ public:
     static constexpr int kMostSuggestions = 7;
 
 private:
-    void UseLanguage();
+    void UseLanguage(bool inBackground = false);
+    void TakeDictionary(bool wait);
     void RebuildMenu();
     void Replace(int start, int length, const QString& word, const QString& replacement);
     QString Text(int number) const;
@@ -79,5 +90,6 @@ private:
     QActionGroup* languageItems_ = nullptr;
     QList<QPointer<QAction>> wordItems_;
     QString choice_ = kAutomatic;
+    bool started_ = false;
     TTextLookup lookup_;
 };

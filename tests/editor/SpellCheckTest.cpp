@@ -1,3 +1,4 @@
+#include <atomic>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -152,6 +153,45 @@ TEST(SpellChecker, PersonalWordsLastAndIgnoredOnesDoNot) {
     EXPECT_TRUE(blocked.IsCorrect(QStringLiteral("qqq")));
 }
 
+// A dictionary read later: words count as right until it is taken, words
+// accepted meanwhile stay accepted, whatever needs it first reads it if its
+// thread has not begun, and a checker that goes while it is read waits for
+// the reading to end.
+TEST(SpellChecker, ADictionaryReadLaterIsTakenWithTheWordsAcceptedMeanwhile) {
+    Latin1Dictionary dictionary;
+    TSpellChecker checker({dictionary.Folder()});
+    std::atomic<bool> read = false;
+    ASSERT_TRUE(checker.LoadLanguage(Latin1Dictionary::kCode, [&read] { read = true; }));
+    EXPECT_EQ(checker.Language(), Latin1Dictionary::kCode);
+    checker.Ignore(QStringLiteral("Strase"));
+    EXPECT_TRUE(checker.IsCorrect(QStringLiteral("hose")));
+    EXPECT_FALSE(checker.TakeLoaded(false));  // its thread has not begun
+    checker.BeginReading();
+    EXPECT_TRUE(checker.TakeLoaded(true));
+    EXPECT_TRUE(read);
+    EXPECT_TRUE(checker.Active());
+    EXPECT_FALSE(checker.IsCorrect(QStringLiteral("hose")));
+    EXPECT_TRUE(checker.IsCorrect(QStringLiteral("Strase")));
+    EXPECT_FALSE(checker.TakeLoaded(true));  // nothing more on its way
+
+    // Setting a language takes the one on its way first.
+    ASSERT_TRUE(checker.LoadLanguage(QString(), {}));
+    ASSERT_TRUE(checker.LoadLanguage(Latin1Dictionary::kCode, {}));
+    ASSERT_TRUE(checker.SetLanguage(Latin1Dictionary::kCode));
+    EXPECT_FALSE(checker.Loading());
+    EXPECT_FALSE(checker.IsCorrect(QStringLiteral("hose")));
+    EXPECT_FALSE(checker.LoadLanguage(QStringLiteral("zz_ZZ"), {}));  // not installed
+    EXPECT_TRUE(checker.Language().isEmpty());
+
+    read = false;
+    {
+        TSpellChecker leaving({dictionary.Folder()});
+        leaving.LoadLanguage(Latin1Dictionary::kCode, [&read] { read = true; });
+        leaving.BeginReading();
+    }
+    EXPECT_TRUE(read);
+}
+
 TEST(SpellChecker, DefaultFollowsTheInterfaceLanguageThenWhatIsInstalled) {
     const QStringList all = {QStringLiteral("de_DE"), QStringLiteral("en_US"),
                              QStringLiteral("ru_RU")};
@@ -208,10 +248,11 @@ TEST(SpellChecker, SystemDictionariesCheckEnglishGermanAndRussian) {
 // dictionaries.
 class SpellingBuffer : public ::testing::Test {
 protected:
-    void Make(const QStringList& folders, const QString& choice) {
+    void Make(const QStringList& folders, const QString& choice, bool startLater = false) {
         TSpelling::Setup setup;
         setup.dictionaryFolders = folders;
         setup.personalFile = dir_.filePath(QStringLiteral("quillora.dic"));
+        setup.startLater = startLater;
         spelling_ = std::make_unique<TSpelling>(&memo_, setup, nullptr);
         spelling_->SetChoice(choice);
         QObject::connect(&memo_, &TMessageBuffer::Changed, [this] { ++changes_; });
@@ -311,6 +352,41 @@ TEST_F(SpellingBuffer, TheSubmenuPicksTheDictionaryOrTurnsCheckingOff) {
     spelling_->Menu()->actions().first()->trigger();
     EXPECT_EQ(spelling_->Choice(), Latin1Dictionary::kCode);
     EXPECT_EVENTUALLY(MisspelledAt(QStringLiteral("hose")));
+}
+
+// Started later, as the main window starts it: nothing is checked before
+// Start(), the dictionary chosen by then is ticked at once, and text typed
+// before it is read is checked once it is there. A right-click before the
+// reading has begun reads it at once.
+TEST_F(SpellingBuffer, StartedLaterTheTextIsCheckedOnceTheDictionaryIsThere) {
+    Make({dictionary_.Folder()}, Latin1Dictionary::kCode, true);
+    SetText(QStringLiteral("word hose"));
+    EXPECT_FALSE(spelling_->Checker().Active());
+    EXPECT_FALSE(MisspelledAt(QStringLiteral("hose")));
+    EXPECT_TRUE(spelling_->Menu()->actions().last()->isChecked());  // Off
+
+    spelling_->Start();
+    EXPECT_EQ(spelling_->Checker().Language(), Latin1Dictionary::kCode);
+    EXPECT_TRUE(spelling_->Menu()->actions().first()->isChecked());
+    EXPECT_FALSE(spelling_->Menu()->actions().last()->isChecked());
+    QTextCursor cursor(memo_.document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral(" wrod"));
+    spelling_->BeginReading();
+    EXPECT_EVENTUALLY(MisspelledAt(QStringLiteral("hose")) && MisspelledAt(QStringLiteral("wrod")));
+    EXPECT_FALSE(MisspelledAt(QStringLiteral("word")));
+
+    EXPECT_TRUE(recorder_.Errors().isEmpty());
+}
+
+TEST_F(SpellingBuffer, StartedLaterARightClickWaitsForTheDictionary) {
+    Make({dictionary_.Folder()}, Latin1Dictionary::kCode, true);
+    SetText(QStringLiteral("hose"));
+    spelling_->Start();
+    QMenu menu;
+    spelling_->PrepareContextMenu(&menu, 1);
+    EXPECT_NE(MenuItem(menu, QStringLiteral("house")), nullptr);
+    EXPECT_TRUE(recorder_.Errors().isEmpty());
 }
 
 TEST_F(SpellingBuffer, WithoutADictionaryTheSubmenuSaysSoAndNothingElseChanges) {
