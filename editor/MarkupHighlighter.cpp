@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include <QPalette>
 #include <QScopedValueRollback>
@@ -97,6 +98,19 @@ TMarkupHighlighter::TMarkupHighlighter(QTextDocument* document, TSpellChecker* s
     scanTimer_.setInterval(0);
     connect(&scanTimer_, &QTimer::timeout, this, &TMarkupHighlighter::ScanWaitingSlice);
     setDocument(document);
+}
+
+void TMarkupHighlighter::StandAside(bool aside) {
+    if (aside && document() != nullptr) {
+        asideFrom_ = document();
+        scanFrom_ = -1;
+        scanTimer_.stop();
+        setDocument(nullptr);
+    } else if (!aside && asideFrom_ != nullptr) {
+        // Every line is highlighted anew from the next turn of the event
+        // loop on, within the time a turn may take, and then in slices.
+        setDocument(std::exchange(asideFrom_, nullptr));
+    }
 }
 
 void TMarkupHighlighter::SetColors(const TMarkupColors& colors) {

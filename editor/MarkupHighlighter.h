@@ -48,6 +48,11 @@ public:
 
     void SetColors(const TMarkupColors& colors);
 
+    // Stands aside while the whole text is replaced: rather than following
+    // the change line by line, it highlights the new text afterwards, a slice
+    // at a time.
+    void StandAside(bool aside);
+
     // Checks the line of position (a document position) at once if it still
     // waits, as for the context menu of a word on it.
     void CheckLineNow(int position);
@@ -101,6 +106,8 @@ private:
     QTimer scanTimer_;
     int scanFrom_ = -1;
     bool inScanSlice_ = false;
-    int forceScanTo_ = -1;  // a line up to which lines are highlighted whatever it takes
+    int forceScanTo_ = -1;
+    QTextDocument* asideFrom_ = nullptr;  // the document it stands aside from  // a line up to
+                                          // which lines are highlighted whatever it takes
     QElapsedTimer scanSlice_;
 };

@@ -117,13 +117,16 @@ void TMessageBuffer::SetSelLength(int count) {
 }
 
 void TMessageBuffer::SetText(const QString& text) {
-    const QString normalized = NormalizeLineBreaks(text);
-    if (normalized == Text()) {
+    // Compared in the editor's own form: the document's text is at hand as it
+    // stands, and one of another length cannot be the same.
+    const QString editorText = EditorText(text);
+    if (document()->characterCount() - 1 == editorText.size() &&
+        editorText == document()->toRawText()) {
         return;
     }
     {
         const QScopedValueRollback<bool> quiet(programEdit_, true);
-        ReplaceAll(EditorText(normalized));
+        ReplaceAll(editorText);
         moveCursor(QTextCursor::Start);
     }
     emit Changed();
@@ -140,12 +143,20 @@ void TMessageBuffer::ReplaceAll(const QString& editorText) {
     if (document()->isEmpty() && editorText.isEmpty()) {
         return;
     }
+    const bool bulk =
+        editorText.size() >= kBulkEditFrom || document()->characterCount() >= kBulkEditFrom;
+    if (bulk) {
+        emit BulkEdit(true);
+    }
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.insertText(editorText);
     cursor.endEditBlock();
     setTextCursor(cursor);
+    if (bulk) {
+        emit BulkEdit(false);
+    }
 }
 
 void TMessageBuffer::RaiseChanged() {

@@ -62,8 +62,15 @@ public:
     // moment of use; on when nothing is set.
     void SetPersistentSelectionSource(std::function<bool()> source);
 
+    // From this many characters, replacing the whole text is a bulk edit.
+    static constexpr int kBulkEditFrom = 1 << 20;
+
 signals:
     void Changed();
+    // Before (true) and after (false) the whole text is replaced by a long one
+    // or a long one by another: what follows every change line by line (the
+    // highlighter) may rather stand aside and take the new text as a whole.
+    void BulkEdit(bool starts);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

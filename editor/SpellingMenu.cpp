@@ -51,6 +51,7 @@ TSpelling::TSpelling(TMessageBuffer* memo, Setup setup, QObject* parent)
     checker_.SetPersonalFile(setup_.personalFile);
     highlighter_ =
         std::make_unique<TMarkupHighlighter>(memo->document(), &checker_, setup_.isSmileName);
+    connect(memo, &TMessageBuffer::BulkEdit, highlighter_.get(), &TMarkupHighlighter::StandAside);
     mnu_Opt_Spelling = new QMenu(memo);
     mnu_Opt_Spelling->setObjectName(QStringLiteral("mnu_Opt_Spelling"));
     RebuildMenu();

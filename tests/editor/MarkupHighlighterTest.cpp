@@ -11,6 +11,7 @@
 #include <QTextLayout>
 
 #include "editor/MarkupHighlighter.h"
+#include "editor/MessageBuffer.h"
 
 namespace {
 
@@ -244,4 +245,32 @@ TEST(MarkupHighlighter, ALongMessageIsHighlightedInSlices) {
     const QList<QTextLayout::FormatRange> last = doc.lastBlock().layout()->formats();
     ASSERT_FALSE(last.isEmpty());
     EXPECT_EQ(Describe(last.first().format, TestColors()), "hidden");
+}
+
+// When the whole text is replaced by a long one, the highlighter stands
+// aside rather than follow the change line by line, and highlights the new
+// text afterwards; every line ends up highlighted.
+TEST(MarkupHighlighter, AWholeLongTextSetIsHighlightedAfterwards) {
+    TMessageBuffer memo;
+    TMarkupHighlighter highlighter(memo.document(), nullptr, {});
+    QObject::connect(&memo, &TMessageBuffer::BulkEdit, &highlighter,
+                     &TMarkupHighlighter::StandAside);
+    highlighter.SetColors(TestColors());
+    QString text;
+    std::string expected;
+    for (int i = 0; text.size() < TMessageBuffer::kBulkEditFrom; ++i) {
+        const QString number = QString::number(i);
+        text += QStringLiteral("line [b]%1[/b]\r\n").arg(number);
+        expected += "line {tag:[b]}" + number.toStdString() + "{tag:[/b]}\n";
+    }
+    memo.SetText(text);
+    const QTextDocument& doc = *memo.document();
+    EXPECT_TRUE(doc.firstBlock().layout()->formats().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !highlighter.ScanPending() &&
+                   !doc.lastBlock().previous().layout()->formats().isEmpty();
+        },
+        20000));
+    EXPECT_EQ(Annotate(doc, TestColors()), expected);
 }
