@@ -143,17 +143,23 @@ void TMessageBuffer::ReplaceAll(const QString& editorText) {
     if (document()->isEmpty() && editorText.isEmpty()) {
         return;
     }
-    const bool bulk =
-        editorText.size() >= kBulkEditFrom || document()->characterCount() >= kBulkEditFrom;
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    InsertOver(cursor, editorText);
+    setTextCursor(cursor);
+}
+
+// One edit block; a long text, or one in place of a long selection, as a
+// bulk edit.
+void TMessageBuffer::InsertOver(QTextCursor& cursor, const QString& editorText) {
+    const bool bulk = editorText.size() >= kBulkEditFrom ||
+                      cursor.selectionEnd() - cursor.selectionStart() >= kBulkEditFrom;
     if (bulk) {
         emit BulkEdit(true);
     }
-    QTextCursor cursor(document());
     cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
     cursor.insertText(editorText);
     cursor.endEditBlock();
-    setTextCursor(cursor);
     if (bulk) {
         emit BulkEdit(false);
     }
@@ -166,14 +172,13 @@ void TMessageBuffer::RaiseChanged() {
 void TMessageBuffer::ReplaceSelection(const QString& text) {
     const QString inserted = EditorText(text);
     QTextCursor cursor = textCursor();
-    const bool changes = cursor.selectedText() != inserted;
+    const bool changes = cursor.selectionEnd() - cursor.selectionStart() != inserted.size() ||
+                         cursor.selectedText() != inserted;
     {
         const QScopedValueRollback<bool> quiet(programEdit_, true);
         if (changes) {
             // One undo step, never merged with the typing before or after it.
-            cursor.beginEditBlock();
-            cursor.insertText(inserted);
-            cursor.endEditBlock();
+            InsertOver(cursor, inserted);
         } else {
             cursor.setPosition(cursor.selectionEnd());
         }

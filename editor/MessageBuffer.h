@@ -79,6 +79,7 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    void InsertOver(QTextCursor& cursor, const QString& editorText);
     int ToOffset(int position) const;  // editor position -> offset in the CR LF text
     int ToPosition(int offset) const;  // offset in the CR LF text -> editor position
     bool PersistentSelection() const;
