@@ -107,13 +107,15 @@ void TFrmHtml::LoadDocument(const QString& html) {
     // than taking the whole document read aside.
     const bool changesAside =
         !longDocument && readChangesAsideFrom_ > 0 && html.size() >= readChangesAsideFrom_;
+    // The document shown is at the zoom before the one being read.
     const bool patched =
-        loaded_ && !(longDocument && LayingOut()) && stylesLocal_ && ResourcesUnchanged() &&
+        loaded_ && zoomShare_ < 0 && !(longDocument && LayingOut()) && stylesLocal_ &&
+        ResourcesUnchanged() &&
         patcher_->Patch(html_Viewer->document(), html, changesAside ? kLongestPatch : 0);
     if (patched) {
         ++readTicket_;  // a document still being read is older than this one
         readingTicket_ = 0;
-    } else if (longDocument || changesAside) {
+    } else if (longDocument || changesAside || zoomShare_ >= 0) {
         ReadAside(html);
     } else {
         LoadInFull(html);
@@ -125,6 +127,7 @@ void TFrmHtml::LoadDocument(const QString& html) {
 void TFrmHtml::LoadInFull(const QString& html) {
     ++readTicket_;
     readingTicket_ = 0;
+    zoomShare_ = -1;
     served_.clear();
     stylesLocal_ = true;
     // Replacing the document first empties it, which would hide the vertical
@@ -191,7 +194,13 @@ void TFrmHtml::SetZoom(int percent) {
     if (!loaded_) {
         return;
     }
-    // The style sheets and pictures are asked for again, at the new size.
+    // The style sheets and pictures are asked for again, at the new size; a
+    // long page is read aside, and taken at the same share of its height.
+    if (ReadsAside(document_.size())) {
+        zoomShare_ = share;
+        ReadAside(document_);
+        return;
+    }
     LoadInFull(document_);
     if (share > 0) {
         // Only the whole page's height says where the same share of it is.

@@ -138,6 +138,10 @@ private:
     void Served(int type, const QString& reference, const QString& path);
     bool ResourcesUnchanged() const;
     void LoadInFull(const QString& html);
+    bool ReadsAside(qsizetype size) const {
+        const qsizetype from = readChangesAsideFrom_ > 0 ? readChangesAsideFrom_ : readAsideFrom_;
+        return from > 0 && size >= from;
+    }
     void ReadAside(const QString& html);
     void TakeReadAside(quint64 ticket);
     void ShowDocument(QTextDocument* document);
@@ -168,6 +172,9 @@ private:
 
     qsizetype readAsideFrom_ = 0;
     qsizetype readChangesAsideFrom_ = 0;
+    // While the page is read aside at a new zoom: the share of its height the
+    // view shows, restored when it is taken; -1 otherwise.
+    double zoomShare_ = -1;
     quint64 readTicket_ = 0;                // of the latest read or patch; older reads are dropped
     quint64 readingTicket_ = 0;             // of the read under way, 0 when none
     QTextDocument* ownDocument_ = nullptr;  // the view's document when one read aside

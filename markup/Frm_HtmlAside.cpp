@@ -90,6 +90,13 @@ void TFrmHtml::TakeReadAside(quint64 ticket) {
         served_ = read.served->stamps;
         stylesLocal_ = read.served->stylesLocal;
         patcher_->Take(std::move(points));
+        if (zoomShare_ >= 0) {
+            // The range the view estimates for a page it lays out a stretch at
+            // a time: the exact height would mean laying out all of it now.
+            QScrollBar* bar = html_Viewer->verticalScrollBar();
+            bar->setValue(qRound(zoomShare_ * bar->maximum()));
+            zoomShare_ = -1;
+        }
     }
 }
 

@@ -284,3 +284,38 @@ TEST_F(FrmHtmlAsideTest, AChangeThatWouldReadALongStretchAgainIsReadAside) {
               Doc(atOnce)->documentLayout()->documentSize());
     EXPECT_TRUE(errors.Errors().isEmpty()) << errors.Errors().join(u'\n').toStdString();
 }
+
+// A long page zoomed is read aside at the new zoom; a change meanwhile is not
+// patched into the page at the old zoom but read aside too, and the page
+// taken is the one a page read at once at that zoom is.
+TEST_F(FrmHtmlAsideTest, ALongPageZoomedIsReadAsideAtTheNewZoom) {
+    const auto zoomed = MakeFrame();
+    zoomed->SetReadChangesAsideFrom(kAsideFrom);
+    const QString first = Page(QStringLiteral("first end"), 300, false);
+    zoomed->LoadDocument(first);
+    zoomed->FlushReadAside();
+    QPointer<QTextDocument> before = Doc(zoomed);
+
+    zoomed->SetZoom(150);
+    EXPECT_TRUE(zoomed->ReadingAside());
+    EXPECT_EQ(Doc(zoomed), before.data());
+    const QString second = Page(QStringLiteral("second end"), 300, false);
+    zoomed->LoadDocument(second);
+    EXPECT_TRUE(zoomed->ReadingAside());
+    zoomed->FlushReadAside();
+    EXPECT_TRUE(before.isNull());
+
+    atOnce->SetZoom(150);
+    atOnce->LoadDocument(second);
+    EXPECT_EQ(Doc(zoomed)->toHtml(), Doc(atOnce)->toHtml());
+    const QUrl smile(QStringLiteral("http://img.example/s/smile.gif"));
+    EXPECT_EQ(PictureSize(Doc(zoomed)->resource(QTextDocument::ImageResource, smile)),
+              QSize(17, 17));
+    EXPECT_EQ(Doc(zoomed)->documentLayout()->documentSize(),
+              Doc(atOnce)->documentLayout()->documentSize());
+
+    // Past the read, small changes are patched again.
+    zoomed->LoadDocument(Page(QStringLiteral("third end"), 300, false));
+    EXPECT_FALSE(zoomed->ReadingAside());
+    EXPECT_FALSE(Doc(zoomed)->find(QStringLiteral("third end")).isNull());
+}
