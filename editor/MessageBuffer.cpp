@@ -83,8 +83,18 @@ TMessageBuffer::TMessageBuffer(QWidget* parent) : QPlainTextEdit(parent) {
     ShowSelectionWithoutFocus();
 }
 
+// Read once per state of the text: a keystroke's auto-save, its preview and
+// whatever else asks share one reading, which for a long message is a pass
+// over megabytes.
 QString TMessageBuffer::Text() const {
-    return CrLfText(document()->toRawText());
+    const QTextDocument* doc = document();
+    if (doc != textOf_ || doc->revision() != textRevision_) {
+        text_ = CrLfText(doc->toRawText());
+        textOf_ = doc;
+        textRevision_ = doc->revision();
+    }
+    Q_ASSERT(text_ == CrLfText(doc->toRawText()));
+    return text_;
 }
 
 QString TMessageBuffer::SelText() const {
@@ -128,6 +138,13 @@ void TMessageBuffer::SetText(const QString& text) {
         const QScopedValueRollback<bool> quiet(programEdit_, true);
         ReplaceAll(editorText);
         moveCursor(QTextCursor::Start);
+    }
+    // The document holds editorText as it stands, unless it had characters
+    // that the document turns into paragraph breaks.
+    if (!editorText.contains(QChar(0xFDD0)) && !editorText.contains(QChar(0xFDD1))) {
+        text_ = CrLfText(editorText);
+        textOf_ = document();
+        textRevision_ = document()->revision();
     }
     emit Changed();
 }

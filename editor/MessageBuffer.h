@@ -88,7 +88,12 @@ private:
 
     std::function<bool()> persistentSelection_;
     bool programEdit_ = false;  // a change made here raises Changed() itself
-    bool textEdited_ = false;   // characters changed since the last textChanged
+    // The whole text as Text() gives it, and the document and its revision it
+    // was read from: every change of the text gives the document a new one.
+    mutable QString text_;
+    mutable const QTextDocument* textOf_ = nullptr;
+    mutable int textRevision_ = -1;
+    bool textEdited_ = false;  // characters changed since the last textChanged
 };
 
 // The program-wide buffer reference, set by the main window when it is made.

@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include "editor/MessageBuffer.h"
@@ -156,6 +157,13 @@ TEST_F(MessageBufferTest, TextKeepsEveryCharacterExactly) {
     buffer.SetSelStart(1);
     buffer.SetSelLength(int(text.size()));
     EXPECT_EQ(buffer.SelText(), text);
+
+    // The two noncharacters the document keeps as frame marks become line
+    // breaks there; the text read back is the document's, offsets and all.
+    buffer.SetText(S(u"a\uFDD0b\uFDD1c"));
+    EXPECT_EQ(buffer.Text(), S(u"a\r\nb\r\nc"));
+    buffer.SetSelStart(3);
+    EXPECT_EQ(buffer.textCursor().block().text(), QStringLiteral("b"));
 }
 
 TEST_F(MessageBufferTest, ClearEmptiesWithoutNotificationAndRaiseChangedRaisesOne) {
