@@ -31,14 +31,20 @@ public:
         fm_->show();
         memo_ = MessageBuffer();
         memo_->SetText(bench::EditorMessage(characters));
+        fm_->FlushPreview();
         bar_ = fm_->FindBar();
         bar_->Open(true);
         bar_->findChild<QLineEdit*>(QStringLiteral("edt_Find"))->setText(pattern);
         memo_->SetSelStart(int(memo_->Text().size() / 2));
     }
 
-    void Keystroke() { bench::TypeOrTakeBack(*memo_, typed_); }
+    // The preview a keystroke reads aside is waited for and taken within it.
+    void Keystroke() {
+        bench::TypeOrTakeBack(*memo_, typed_);
+        fm_->FlushPreview();
+    }
 
+    void Flush() { fm_->FlushPreview(); }
     TFrmFind* Bar() const { return bar_; }
     QLineEdit* ReplaceField() const {
         return bar_->findChild<QLineEdit*>(QStringLiteral("edt_Replace"));
@@ -88,6 +94,7 @@ void BM_ReplaceAll(benchmark::State& state) {
         window.FindField()->setText(back ? QStringLiteral("thy") : QStringLiteral("the"));
         window.ReplaceField()->setText(back ? QStringLiteral("the") : QStringLiteral("thy"));
         benchmark::DoNotOptimize(window.Bar()->ReplaceAll());
+        window.Flush();
         back = !back;
     }
 }

@@ -62,7 +62,11 @@ public:
         memo_->SetSelStart(static_cast<int>(text.indexOf(u'\n', text.size() / 2) + 1));
     }
 
-    void Keystroke() { bench::TypeOrTakeBack(*memo_, typed_); }
+    // The preview a keystroke reads aside is waited for and taken within it.
+    void Keystroke() {
+        bench::TypeOrTakeBack(*memo_, typed_);
+        fm_->FlushPreview();
+    }
 
     TFmMain* Window() const { return fm_.get(); }
 

@@ -2,6 +2,7 @@
 // shipped data, and the message they type into, sized in characters.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -61,6 +62,9 @@ inline void TypeOrTakeBack(QPlainTextEdit& memo, bool& typed) {
     }
     memo.setTextCursor(cursor);
     typed = !typed;
+    // What the key queued runs as the event loop would run it next; among
+    // it, the end of the turn that limits the highlighting done at once.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 }  // namespace bench
