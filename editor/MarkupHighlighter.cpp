@@ -253,7 +253,9 @@ qint64 TMarkupHighlighter::TurnElapsed() {
 }
 
 bool TMarkupHighlighter::MayCheckNow() {
-    return TurnElapsed() < kAtOnceMs;
+    // Lines highlighted late are left to the spelling's own slices, so that
+    // the highlighting reaches the lines in view sooner.
+    return !inScanSlice_ && TurnElapsed() < kAtOnceMs;
 }
 
 // Whether a line may be highlighted now: within a slice while it lasts,
