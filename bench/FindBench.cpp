@@ -38,11 +38,7 @@ public:
         memo_->SetSelStart(int(memo_->Text().size() / 2));
     }
 
-    // The preview a keystroke reads aside is waited for and taken within it.
-    void Keystroke() {
-        bench::TypeOrTakeBack(*memo_, typed_);
-        fm_->FlushPreview();
-    }
+    void Keystroke() { bench::TypeOrTakeBack(*fm_, *memo_, typed_); }
 
     void Flush() { fm_->FlushPreview(); }
     TFrmFind* Bar() const { return bar_; }

@@ -62,11 +62,7 @@ public:
         memo_->SetSelStart(static_cast<int>(text.indexOf(u'\n', text.size() / 2) + 1));
     }
 
-    // The preview a keystroke reads aside is waited for and taken within it.
-    void Keystroke() {
-        bench::TypeOrTakeBack(*memo_, typed_);
-        fm_->FlushPreview();
-    }
+    void Keystroke() { bench::TypeOrTakeBack(*fm_, *memo_, typed_); }
 
     TFmMain* Window() const { return fm_.get(); }
 

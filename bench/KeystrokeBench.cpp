@@ -65,10 +65,7 @@ public:
     // One keystroke: a character typed, or the one typed before taken back,
     // so that the message keeps its size. Not inlined, so that a profiler can
     // count it alone (valgrind --toggle-collect='*Editor::Keystroke*').
-    [[gnu::noinline]] void Keystroke() {
-        bench::TypeOrTakeBack(*memo_, typed_);
-        fm_->FlushPreview();
-    }
+    [[gnu::noinline]] void Keystroke() { bench::TypeOrTakeBack(*fm_, *memo_, typed_); }
 
     // One keystroke of typing text character by character and then taking it
     // back the same way.

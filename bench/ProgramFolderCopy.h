@@ -14,6 +14,7 @@
 
 #include "app/U_Cmn_Files.h"
 #include "bench/RealisticMessage.h"
+#include "editor/Fm_Main.h"
 #include "editor/MessageFile.h"
 
 // A program folder in a temporary folder with the shipped data copied in and
@@ -65,6 +66,14 @@ inline void TypeOrTakeBack(QPlainTextEdit& memo, bool& typed) {
     // What the key queued runs as the event loop would run it next; among
     // it, the end of the turn that limits the highlighting done at once.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
+// The same in the main window's editor, with the preview the key causes
+// taken in within it: a document read aside is waited for. The wall time
+// then includes the reader's thread; the CPU time is the window's alone.
+inline void TypeOrTakeBack(TFmMain& window, QPlainTextEdit& memo, bool& typed) {
+    TypeOrTakeBack(memo, typed);
+    window.FlushPreview();
 }
 
 }  // namespace bench

@@ -89,12 +89,17 @@ TMessageBuffer::TMessageBuffer(QWidget* parent) : QPlainTextEdit(parent) {
 QString TMessageBuffer::Text() const {
     const QTextDocument* doc = document();
     if (doc != textOf_ || doc->revision() != textRevision_) {
-        text_ = CrLfText(doc->toRawText());
-        textOf_ = doc;
-        textRevision_ = doc->revision();
+        KeepText(doc->toRawText());
     }
     Q_ASSERT(text_ == CrLfText(doc->toRawText()));
     return text_;
+}
+
+// editorText is what the document holds now.
+void TMessageBuffer::KeepText(const QString& editorText) const {
+    text_ = CrLfText(editorText);
+    textOf_ = document();
+    textRevision_ = document()->revision();
 }
 
 QString TMessageBuffer::SelText() const {
@@ -142,9 +147,7 @@ void TMessageBuffer::SetText(const QString& text) {
     // The document holds editorText as it stands, unless it had characters
     // that the document turns into paragraph breaks.
     if (!editorText.contains(QChar(0xFDD0)) && !editorText.contains(QChar(0xFDD1))) {
-        text_ = CrLfText(editorText);
-        textOf_ = document();
-        textRevision_ = document()->revision();
+        KeepText(editorText);
     }
     emit Changed();
 }

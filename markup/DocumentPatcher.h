@@ -62,6 +62,8 @@ public:
         Take(Measure(document, html));
     }
     void Take(Points points);
+    // Until the next document loaded, patches nothing.
+    void Forget() { Take(Points()); }
 
     // Brings document, which shows the text last loaded or patched, to show
     // html. False when that cannot be done for sure, or when it would read

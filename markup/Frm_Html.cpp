@@ -102,20 +102,17 @@ void TFrmHtml::LoadDocument(const QString& html) {
     // is still laying out a document read whole, that can hold up the window
     // for minutes at the length of twenty megabytes; a long document is then
     // read aside again instead, which gives the same document.
+    const bool aside = ReadsAside(html.size());
     const bool longDocument = readAsideFrom_ > 0 && html.size() >= readAsideFrom_;
-    // A patch that reads a long stretch again costs the window's thread more
-    // than taking the whole document read aside.
-    const bool changesAside =
-        !longDocument && readChangesAsideFrom_ > 0 && html.size() >= readChangesAsideFrom_;
-    // The document shown is at the zoom before the one being read.
+    // Below that length, a patch that reads a long stretch again costs the
+    // window's thread more than taking the whole document read aside.
     const bool patched =
-        loaded_ && zoomShare_ < 0 && !(longDocument && LayingOut()) && stylesLocal_ &&
-        ResourcesUnchanged() &&
-        patcher_->Patch(html_Viewer->document(), html, changesAside ? kLongestPatch : 0);
+        loaded_ && !(longDocument && LayingOut()) && stylesLocal_ && ResourcesUnchanged() &&
+        patcher_->Patch(html_Viewer->document(), html, aside && !longDocument ? kLongestPatch : 0);
     if (patched) {
         ++readTicket_;  // a document still being read is older than this one
         readingTicket_ = 0;
-    } else if (longDocument || changesAside || zoomShare_ >= 0) {
+    } else if (aside) {
         ReadAside(html);
     } else {
         LoadInFull(html);
@@ -198,6 +195,9 @@ void TFrmHtml::SetZoom(int percent) {
     // long page is read aside, and taken at the same share of its height.
     if (ReadsAside(document_.size())) {
         zoomShare_ = share;
+        // The page shown is at the old zoom: nothing is patched into it any
+        // more, and every change until the new page is taken is read aside.
+        patcher_->Forget();
         ReadAside(document_);
         return;
     }

@@ -138,6 +138,8 @@ private:
     void Served(int type, const QString& reference, const QString& path);
     bool ResourcesUnchanged() const;
     void LoadInFull(const QString& html);
+    // Whether a document of that length that cannot be patched in is read
+    // aside.
     bool ReadsAside(qsizetype size) const {
         const qsizetype from = readChangesAsideFrom_ > 0 ? readChangesAsideFrom_ : readAsideFrom_;
         return from > 0 && size >= from;
