@@ -309,12 +309,19 @@ void TMarkupHighlighter::ScanWaitingSlice() {
     }
     if (scanFrom_ >= 0) {
         scanTimer_.start();
+    } else if (speller_ != nullptr && speller_->Active()) {
+        pendingTimer_.start();
     }
 }
 
 void TMarkupHighlighter::CheckPendingSlice() {
     QTextDocument* doc = document();
     if (doc == nullptr || speller_ == nullptr || !speller_->Active()) {
+        return;
+    }
+    // Lines waiting to be highlighted come first; the last slice of them
+    // starts the spelling again.
+    if (ScanPending()) {
         return;
     }
     QElapsedTimer slice;
