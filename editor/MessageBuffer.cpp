@@ -70,11 +70,13 @@ TMessageBuffer::TMessageBuffer(QWidget* parent) : QPlainTextEdit(parent) {
     // document reports that as a change of its contents too; only a change
     // of the characters (which comes with contentsChange) is a change of the
     // message.
-    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
-        if (removed != 0 || added != 0) {
-            textEdited_ = true;
-        }
-    });
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int removed, int added) {
+                if (removed != 0 || added != 0) {
+                    textEdited_ = true;
+                    FollowChange(position, removed, added);
+                }
+            });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (std::exchange(textEdited_, false) && !programEdit_) {
             emit Changed();
@@ -100,6 +102,35 @@ void TMessageBuffer::KeepText(const QString& editorText) const {
     text_ = CrLfText(editorText);
     textOf_ = document();
     textRevision_ = document()->revision();
+}
+
+// A keystroke in a long message changes a few characters of it: the text
+// kept is brought up to date from those alone, instead of being read whole
+// again by the next Text().
+void TMessageBuffer::FollowChange(int position, int removed, int added) {
+    const QTextDocument* doc = document();
+    if (textOf_ != doc || textRevision_ < 0 || doc->revision() == textRevision_) {
+        return;  // nothing kept, or only the look of the text changed
+    }
+    // The document's last paragraph break ends the text and is none of it,
+    // yet a change of the last line may count it.
+    const int end = doc->characterCount() - 1;
+    added = std::min(added, end - position);
+    const qsizetype from = position + doc->findBlock(position).blockNumber();
+    if (added < 0 || from > text_.size() || added > text_.size() / 2) {
+        textRevision_ = -1;  // a long change: the next reading reads it all
+        return;
+    }
+    // A line break is one position in the document and CR LF in the text.
+    qsizetype to = from;
+    for (int count = 0; count < removed && to < text_.size(); ++count) {
+        to += text_.at(to) == u'\r' ? 2 : 1;
+    }
+    QTextCursor cursor(document());
+    cursor.setPosition(position);
+    cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+    text_.replace(from, std::min(to, text_.size()) - from, CrLfText(cursor.selectedText()));
+    textRevision_ = doc->revision();
 }
 
 QString TMessageBuffer::SelText() const {

@@ -81,6 +81,7 @@ protected:
 private:
     void InsertOver(QTextCursor& cursor, const QString& editorText);
     void KeepText(const QString& editorText) const;
+    void FollowChange(int position, int removed, int added);
     int ToOffset(int position) const;  // editor position -> offset in the CR LF text
     int ToPosition(int offset) const;  // offset in the CR LF text -> editor position
     bool PersistentSelection() const;
@@ -90,7 +91,8 @@ private:
     std::function<bool()> persistentSelection_;
     bool programEdit_ = false;  // a change made here raises Changed() itself
     // The whole text as Text() gives it, and the document and its revision it
-    // was read from: every change of the text gives the document a new one.
+    // was read from or brought up to (-1: none): every change of the text
+    // gives the document a new one.
     mutable QString text_;
     mutable const QTextDocument* textOf_ = nullptr;
     mutable int textRevision_ = -1;

@@ -166,6 +166,89 @@ TEST_F(MessageBufferTest, TextKeepsEveryCharacterExactly) {
     EXPECT_EQ(buffer.textCursor().block().text(), QStringLiteral("b"));
 }
 
+// The text read after each edit is brought up to date from the edit alone;
+// it must be what reading the whole document gives, whatever the edit did to
+// the line breaks around it.
+TEST_F(MessageBufferTest, TextFollowsEveryKindOfEdit) {
+    const auto fresh = [&] {
+        return buffer.document()->toRawText().replace(QChar(u'\u2029'), QStringLiteral("\r\n"));
+    };
+    const auto key = [&](Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&buffer, pressed, modifiers);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+        {"typing in a line",
+         [&] {
+             buffer.SetSelStart(1);
+             QTest::keyClicks(&buffer, "xy");
+         }},
+        {"Enter", [&] { key(Qt::Key_Return); }},
+        {"Backspace joining lines",
+         [&] {
+             key(Qt::Key_Home);
+             key(Qt::Key_Backspace);
+         }},
+        {"Delete at a line's end",
+         [&] {
+             key(Qt::Key_End);
+             key(Qt::Key_Delete);
+         }},
+        {"typing over lines",
+         [&] {
+             buffer.SetSelStart(2);
+             buffer.SetSelLength(7);
+             QTest::keyClicks(&buffer, "z");
+         }},
+        {"a replacement with breaks",
+         [&] {
+             buffer.SetSelStart(3);
+             buffer.SetSelLength(4);
+             buffer.ReplaceSelection(S(u"1\n2\r\n\r3\u2028"));
+         }},
+        {"undo", [&] { buffer.undo(); }},
+        {"redo", [&] { buffer.redo(); }},
+        {"the last line",
+         [&] {
+             key(Qt::Key_End, Qt::ControlModifier);
+             QTest::keyClicks(&buffer, "end");
+             key(Qt::Key_Return);
+         }},
+        {"the last break",
+         [&] {
+             key(Qt::Key_End, Qt::ControlModifier);
+             key(Qt::Key_Backspace);
+             key(Qt::Key_Backspace);
+         }},
+        {"every place",
+         [&] {
+             buffer.ReplaceEach({0, 2, 5}, 1, QStringLiteral("Q"));
+         }},
+        {"everything",
+         [&] {
+             buffer.selectAll();
+             key(Qt::Key_Delete);
+         }},
+        {"into nothing",
+         [&] {
+             QTest::keyClicks(&buffer, "a");
+             key(Qt::Key_Return);
+         }},
+        {"undo to the start",
+         [&] {
+             while (buffer.document()->isUndoAvailable())
+                 buffer.undo();
+         }},
+    };
+    Start(S(kMixedText));
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(buffer.Text(), fresh());  // read before the edit, kept across it
+        edit();
+        ASSERT_EQ(buffer.Text(), fresh());
+    }
+    EXPECT_TRUE(buffer.Text().isEmpty());  // the text set at the start is undone too
+}
+
 TEST_F(MessageBufferTest, ClearEmptiesWithoutNotificationAndRaiseChangedRaisesOne) {
     Start(QStringLiteral("some text"));
     buffer.Clear();
