@@ -67,26 +67,46 @@ QByteArray EncodeUtf16LeWithBom(const QString& text) {
     return bytes;
 }
 
+// A text whose breaks are all CR LF already, as a message file's usually
+// are, is handed back as it is: a message of megabytes is not copied for
+// nothing.
 QString NormalizeLineBreaks(const QString& text) {
-    QString result;
-    result.reserve(text.size() + text.size() / 32);
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
+    qsizetype growth = 0;  // one unit for every break that is not CR LF
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        switch (c.unicode()) {
+        switch (in[i]) {
             case u'\r':
-                if (i + 1 < n && text[i + 1] == u'\n') {
+                if (i + 1 < n && in[i + 1] == u'\n') {
                     ++i;
+                } else {
+                    ++growth;
                 }
-                result += QLatin1String("\r\n");
                 break;
             case u'\n':
             case 0x2028:
             case 0x2029:
-                result += QLatin1String("\r\n");
+                ++growth;
                 break;
             default:
-                result += c;
+                break;
+        }
+    }
+    if (growth == 0) {
+        return text;
+    }
+    QString result(n + growth, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        if (c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029) {
+            if (c == u'\r' && i + 1 < n && in[i + 1] == u'\n') {
+                ++i;
+            }
+            *out++ = u'\r';
+            *out++ = u'\n';
+        } else {
+            *out++ = c;
         }
     }
     return result;

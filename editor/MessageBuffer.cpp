@@ -47,19 +47,23 @@ QString CrLfText(const QString& editorText) {
 // form in which the editor keeps it. A line separator left inside a paragraph
 // would count as one unit where the rest of the program counts CR LF as two.
 QString EditorText(const QString& text) {
-    QString result = NormalizeLineBreaks(text);
+    QString result(text.size(), Qt::Uninitialized);
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = in + text.size();
     char16_t* out = reinterpret_cast<char16_t*>(result.data());
-    const char16_t* in = out;
-    const char16_t* end = in + result.size();
+    char16_t* const start = out;
     while (in != end) {
-        if (*in == u'\r') {
+        const char16_t c = *in++;
+        if (c == u'\r' || c == u'\n' || c == kLineSeparator || c == kParagraphBreak) {
+            if (c == u'\r' && in != end && *in == u'\n') {
+                ++in;
+            }
             *out++ = kParagraphBreak;
-            in += 2;  // CR is always followed by LF here
         } else {
-            *out++ = *in++;
+            *out++ = c;
         }
     }
-    result.truncate(out - reinterpret_cast<const char16_t*>(result.constData()));
+    result.truncate(out - start);
     return result;
 }
 
@@ -91,15 +95,15 @@ TMessageBuffer::TMessageBuffer(QWidget* parent) : QPlainTextEdit(parent) {
 QString TMessageBuffer::Text() const {
     const QTextDocument* doc = document();
     if (doc != textOf_ || doc->revision() != textRevision_) {
-        KeepText(doc->toRawText());
+        KeepText(CrLfText(doc->toRawText()));
     }
     Q_ASSERT(text_ == CrLfText(doc->toRawText()));
     return text_;
 }
 
-// editorText is what the document holds now.
-void TMessageBuffer::KeepText(const QString& editorText) const {
-    text_ = CrLfText(editorText);
+// text is what the document holds now, with CR LF breaks.
+void TMessageBuffer::KeepText(const QString& text) const {
+    text_ = text;
     textOf_ = document();
     textRevision_ = document()->revision();
 }
@@ -165,7 +169,8 @@ void TMessageBuffer::SetSelLength(int count) {
 void TMessageBuffer::SetText(const QString& text) {
     // Compared in the editor's own form: the document's text is at hand as it
     // stands, and one of another length cannot be the same.
-    const QString editorText = EditorText(text);
+    const QString crLfText = NormalizeLineBreaks(text);
+    const QString editorText = EditorText(crLfText);
     if (document()->characterCount() - 1 == editorText.size() &&
         editorText == document()->toRawText()) {
         return;
@@ -178,7 +183,7 @@ void TMessageBuffer::SetText(const QString& text) {
     // The document holds editorText as it stands, unless it had characters
     // that the document turns into paragraph breaks.
     if (!editorText.contains(QChar(0xFDD0)) && !editorText.contains(QChar(0xFDD1))) {
-        KeepText(editorText);
+        KeepText(crLfText);
     }
     emit Changed();
 }

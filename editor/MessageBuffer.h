@@ -80,7 +80,7 @@ protected:
 
 private:
     void InsertOver(QTextCursor& cursor, const QString& editorText);
-    void KeepText(const QString& editorText) const;
+    void KeepText(const QString& text) const;
     void FollowChange(int position, int removed, int added);
     int ToOffset(int position) const;  // editor position -> offset in the CR LF text
     int ToPosition(int offset) const;  // offset in the CR LF text -> editor position
