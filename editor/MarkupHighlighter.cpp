@@ -1,6 +1,7 @@
 #include "editor/MarkupHighlighter.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <utility>
 
@@ -100,17 +101,49 @@ TMarkupHighlighter::TMarkupHighlighter(QTextDocument* document, TSpellChecker* s
     setDocument(document);
 }
 
+// Qt's own link from the document's changes to the highlighting is cut while
+// the text is replaced, and so is its pass over every line when it comes
+// back: on a text of twenty megabytes each took a third of a second or more.
+// The lines the change made wait instead, as new lines do, for the slices.
 void TMarkupHighlighter::StandAside(bool aside) {
-    if (aside && document() != nullptr) {
-        asideFrom_ = document();
-        scanFrom_ = -1;
-        scanTimer_.stop();
-        setDocument(nullptr);
-    } else if (!aside && asideFrom_ != nullptr) {
-        // Every line is highlighted anew from the next turn of the event
-        // loop on, within the time a turn may take, and then in slices.
-        setDocument(std::exchange(asideFrom_, nullptr));
+    QTextDocument* doc = document();
+    if (doc == nullptr || aside == standingAside_) {
+        return;
     }
+    standingAside_ = aside;
+    if (aside) {
+        scanTimer_.stop();
+        disconnect(doc, SIGNAL(contentsChange(int, int, int)), this,
+                   SLOT(_q_reformatBlocks(int, int, int)));
+        changedFrom_ = INT_MAX;
+        changedTo_ = -1;
+        asideChanges_ =
+            connect(doc, &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+                changedFrom_ = std::min(changedFrom_, from);
+                changedTo_ = std::max(changedTo_, from + added);
+            });
+        return;
+    }
+    disconnect(asideChanges_);
+    connect(doc, SIGNAL(contentsChange(int, int, int)), this,
+            SLOT(_q_reformatBlocks(int, int, int)));
+    if (changedTo_ < 0) {
+        return;
+    }
+    // The lines changed and the one after them, whose state may change with
+    // theirs, wait; a slice goes on from the last while the states change.
+    QTextBlock block = doc->findBlock(changedFrom_);
+    const QTextBlock last = doc->findBlock(changedTo_).next();
+    const int first = block.blockNumber();
+    while (block.isValid()) {
+        block.setUserState(kWaiting);
+        if (block == last) {
+            break;
+        }
+        block = block.next();
+    }
+    scanFrom_ = scanFrom_ < 0 ? first : std::min(scanFrom_, first);
+    scanTimer_.start();
 }
 
 void TMarkupHighlighter::SetColors(const TMarkupColors& colors) {

@@ -106,8 +106,12 @@ private:
     QTimer scanTimer_;
     int scanFrom_ = -1;
     bool inScanSlice_ = false;
-    int forceScanTo_ = -1;
-    QTextDocument* asideFrom_ = nullptr;  // the document it stands aside from  // a line up to
-                                          // which lines are highlighted whatever it takes
+    int forceScanTo_ = -1;  // a line up to which lines are highlighted whatever it takes
     QElapsedTimer scanSlice_;
+
+    // While it stands aside: the span of the document the changes made.
+    bool standingAside_ = false;
+    QMetaObject::Connection asideChanges_;
+    int changedFrom_ = 0;
+    int changedTo_ = -1;
 };

@@ -274,3 +274,42 @@ TEST(MarkupHighlighter, AWholeLongTextSetIsHighlightedAfterwards) {
         20000));
     EXPECT_EQ(Annotate(doc, TestColors()), expected);
 }
+
+// A long text put in place of a line in the middle: the lines after it are
+// highlighted anew when the state it ends in reaches them, and short changes
+// are highlighted at once again afterwards.
+TEST(MarkupHighlighter, ALongTextPutInTheMiddleReachesTheLinesAfterIt) {
+    TMessageBuffer memo;
+    TMarkupHighlighter highlighter(memo.document(), nullptr, {});
+    QObject::connect(&memo, &TMessageBuffer::BulkEdit, &highlighter,
+                     &TMarkupHighlighter::StandAside);
+    highlighter.SetColors(TestColors());
+    memo.SetText(QStringLiteral("first [b]x[/b]\r\nmiddle\r\nlast [b]y[/b]"));
+    const QTextDocument& doc = *memo.document();
+    const auto firstFormat = [&](const QTextBlock& block) {
+        const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
+        return formats.isEmpty() ? std::string("none")
+                                 : Describe(formats.first().format, TestColors());
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !highlighter.ScanPending(); }, 5000));
+    ASSERT_EQ(firstFormat(doc.lastBlock()), "tag");
+
+    QString inserted;
+    while (inserted.size() < TMessageBuffer::kBulkEditFrom) {
+        inserted += QStringLiteral("line\r\n");
+    }
+    inserted += QStringLiteral("[#]");
+    memo.SetSelStart(int(memo.Text().indexOf(QStringLiteral("middle"))));
+    memo.SetSelLength(6);
+    memo.ReplaceSelection(inserted);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !highlighter.ScanPending() && firstFormat(doc.lastBlock()) == "hidden"; },
+        20000));
+    const auto firstStart = [&] { return doc.firstBlock().layout()->formats().value(0).start; };
+    EXPECT_EQ(firstStart(), 6);  // "[b]" after "first "
+
+    QTextCursor cursor(memo.document());
+    cursor.insertText(QStringLiteral("[i]z[/i] "));
+    EXPECT_EQ(firstStart(), 0);
+    EXPECT_EQ(firstFormat(doc.firstBlock()), "tag");
+}
