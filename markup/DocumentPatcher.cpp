@@ -1,6 +1,7 @@
 #include "markup/DocumentPatcher.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -38,16 +39,34 @@ QList<int> TopFrameLineSeparators(const QTextDocument* document, int from, int t
     return found;
 }
 
+// The documents of a long message are megabytes long and differ in a few
+// characters: memcmp passes over equal blocks many times faster than a loop
+// over characters, which then finds the difference within its block.
+constexpr qsizetype kCompareBlock = 2048;
+
 qsizetype CommonPrefix(const QString& a, const QString& b) {
     const qsizetype n = std::min(a.size(), b.size());
-    const auto mismatch = std::mismatch(a.constData(), a.constData() + n, b.constData());
-    return qsizetype(mismatch.first - a.constData());
+    const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
+    qsizetype i = 0;
+    while (i + kCompareBlock <= n &&
+           std::memcmp(x + i, y + i, kCompareBlock * sizeof(char16_t)) == 0) {
+        i += kCompareBlock;
+    }
+    while (i < n && x[i] == y[i]) {
+        ++i;
+    }
+    return i;
 }
 
 qsizetype CommonSuffix(const QString& a, const QString& b, qsizetype limit) {
+    const char16_t* x = reinterpret_cast<const char16_t*>(a.constData()) + a.size();
+    const char16_t* y = reinterpret_cast<const char16_t*>(b.constData()) + b.size();
     qsizetype n = 0;
-    const QChar* x = a.constData() + a.size();
-    const QChar* y = b.constData() + b.size();
+    while (n + kCompareBlock <= limit && std::memcmp(x - n - kCompareBlock, y - n - kCompareBlock,
+                                                     kCompareBlock * sizeof(char16_t)) == 0) {
+        n += kCompareBlock;
+    }
     while (n < limit && x[-1 - n] == y[-1 - n]) {
         ++n;
     }

@@ -357,6 +357,33 @@ TEST_F(DocumentPatcherTest, EditsBetweenLineBreaksArePatchedAndGiveTheFullReadin
     EXPECT_TRUE(errors.Errors().isEmpty());
 }
 
+// The texts are compared a block of characters at a time: a change on either
+// side of a block's edge, counted from the start or from the end, is found
+// where it is.
+TEST_F(DocumentPatcherTest, AChangeIsFoundAtAnyDistanceFromEitherEnd) {
+    QString message;
+    for (int line = 0; line < 3000; ++line) {
+        message += QStringLiteral("ab\r\n");
+    }
+    const QString html = Document(message);
+    int tried = 0;
+    for (const qsizetype edge : {2048, 4096}) {
+        for (qsizetype off = -5; off <= 5; ++off) {
+            for (const qsizetype at : {edge + off, html.size() - edge - off}) {
+                if (html[at - 1] != u'a' && html[at - 1] != u'>') {
+                    continue;  // only in the text, not inside a tag
+                }
+                SCOPED_TRACE(at);
+                Load(html);
+                EXPECT_TRUE(Load(QString(html).insert(at, u'Q')));
+                ExpectSame(QStringLiteral("Q at %1").arg(at), false);
+                ++tried;
+            }
+        }
+    }
+    EXPECT_GE(tried, 12);
+}
+
 TEST_F(DocumentPatcherTest, RandomEditsOfRandomMessagesGiveTheFullReading) {
     // Messages with a loose tag now and then, and with many.
     for (const int looseEvery : {20, 3}) {
