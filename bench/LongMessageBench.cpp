@@ -4,6 +4,7 @@
 // until the preview shows the change. The longest single stretch the window
 // spent away from its events is reported as longest_ms.
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <memory>
 
 #include <QApplication>
@@ -57,6 +58,12 @@ void Open(Window& w) {
     w.fm = std::make_unique<TFmMain>(*w.dm);
     w.fm->show();
     w.fm->activateWindow();
+}
+
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // A key pressed and released on the editor, handled as the event loop would.
@@ -173,6 +180,31 @@ void BM_KeystrokeInLongMessage(benchmark::State& state) {
     state.counters["longest_ms"] = stalls.Longest();
 }
 
+// The same once the preview has taken the message in and laid all of it
+// out, as when one types on after a pause: each key is patched into the
+// preview. The CPU time is the window's thread's alone, per key.
+void BM_KeystrokeInLaidOutLongMessage(benchmark::State& state) {
+    const QString marker = QStringLiteral("zzend");
+    BenchProgramFolder folder(bench::EditorMessage(qsizetype(state.range(0)) << 20) + marker);
+    Window w;
+    Open(w);
+    while (!w.fm->PreviewDocument().contains(marker) || w.fm->FrmPreview()->ReadingAside() ||
+           w.fm->FrmPreview()->LayingOut()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    const QString text = w.Memo()->Text();
+    w.Memo()->SetSelStart(int(text.indexOf(u'\n', text.size() / 2) + 1));
+    bool typed = false;
+    double cpu = 0;
+    for (auto _ : state) {
+        const double before = ThreadCpuMs();
+        bench::TypeOrTakeBack(*w.fm, *w.Memo(), typed);
+        QCoreApplication::processEvents();
+        cpu += ThreadCpuMs() - before;
+    }
+    state.counters["window_cpu_ms"] = cpu / double(state.iterations());
+}
+
 }  // namespace
 
 BENCHMARK(BM_StartWithLongMessage)
@@ -199,3 +231,4 @@ BENCHMARK(BM_KeystrokeInLongMessage)
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeInLaidOutLongMessage)->Arg(5)->Iterations(40)->Unit(benchmark::kMillisecond);
