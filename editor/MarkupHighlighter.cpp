@@ -368,6 +368,11 @@ void TMarkupHighlighter::CheckPendingSlice() {
     for (int visited = doc->blockCount(); visited > 0; --visited) {
         const auto* data = static_cast<const TBlockSpelling*>(block.userData());
         if (data == nullptr || !data->checked || data->generation != generation) {
+            // The line is highlighted already and only its spelling is due:
+            // it is highlighted whole whatever the turn has taken, since a
+            // line cut short here would wait to be highlighted again, and
+            // every line after it with it.
+            const QScopedValueRollback<int> whole(forceScanTo_, block.blockNumber());
             rehighlightBlock(block);
         }
         block = block.next().isValid() ? block.next() : doc->begin();

@@ -433,4 +433,25 @@ TEST_F(SpellingBuffer, AnOpenedMessageIsCheckedInSlices) {
     EXPECT_FALSE(doc->isUndoAvailable());
 }
 
+// The spelling's slices check lines that are highlighted already: however
+// long a slice runs, no line loses its highlighting to wait for it again.
+TEST_F(SpellingBuffer, CheckingSpellingNeverMakesLinesWaitToBeHighlightedAgain) {
+    Make({dictionary_.Folder()}, Latin1Dictionary::kCode);
+    QString text;
+    for (int i = 0; i < 4000; ++i) {
+        text += QStringLiteral("word [b]house[/b] mouse quick hose word house mouse\r\n");
+    }
+    memo_.SetText(text);
+    TMarkupHighlighter* highlighter = spelling_->Highlighter();
+    EXPECT_EVENTUALLY(!highlighter->ScanPending());
+    while (highlighter->SpellingPending()) {
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(highlighter->ScanPending());
+    }
+    const QTextDocument* doc = memo_.document();
+    for (QTextBlock line = doc->firstBlock(); line.next().isValid(); line = line.next()) {
+        ASSERT_FALSE(line.layout()->formats().isEmpty()) << line.blockNumber();
+    }
+}
+
 }  // namespace
