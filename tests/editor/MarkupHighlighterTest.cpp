@@ -258,7 +258,8 @@ TEST(MarkupHighlighter, AWholeLongTextSetIsHighlightedAfterwards) {
     highlighter.SetColors(TestColors());
     QString text;
     std::string expected;
-    for (int i = 0; text.size() < TMessageBuffer::kBulkEditFrom; ++i) {
+    // Long enough in the editor's form, where each line break is one unit.
+    for (int i = 0; text.size() - i < TMessageBuffer::kBulkEditFrom; ++i) {
         const QString number = QString::number(i);
         text += QStringLiteral("line [b]%1[/b]\r\n").arg(number);
         expected += "line {tag:[b]}" + number.toStdString() + "{tag:[/b]}\n";
@@ -280,7 +281,7 @@ TEST(MarkupHighlighter, AWholeLongTextSetIsHighlightedAfterwards) {
 // are highlighted at once again afterwards.
 TEST(MarkupHighlighter, ALongTextPutInTheMiddleReachesTheLinesAfterIt) {
     TMessageBuffer memo;
-    TMarkupHighlighter highlighter(memo.document(), nullptr, {});
+    CountingHighlighter highlighter(memo.document(), nullptr, {});
     QObject::connect(&memo, &TMessageBuffer::BulkEdit, &highlighter,
                      &TMarkupHighlighter::StandAside);
     highlighter.SetColors(TestColors());
@@ -294,8 +295,8 @@ TEST(MarkupHighlighter, ALongTextPutInTheMiddleReachesTheLinesAfterIt) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !highlighter.ScanPending(); }, 5000));
     ASSERT_EQ(firstFormat(doc.lastBlock()), "tag");
 
-    QString inserted;
-    while (inserted.size() < TMessageBuffer::kBulkEditFrom) {
+    QString inserted;  // long enough in the editor's form, with one unit per break
+    while (inserted.size() < 2 * TMessageBuffer::kBulkEditFrom) {
         inserted += QStringLiteral("line\r\n");
     }
     inserted += QStringLiteral("[#]");
@@ -309,7 +310,9 @@ TEST(MarkupHighlighter, ALongTextPutInTheMiddleReachesTheLinesAfterIt) {
     EXPECT_EQ(firstStart(), 6);  // "[b]" after "first "
 
     QTextCursor cursor(memo.document());
+    highlighter.lines = 0;
     cursor.insertText(QStringLiteral("[i]z[/i] "));
+    EXPECT_EQ(highlighter.lines, 1);  // once: Qt's link is back, and only once
     EXPECT_EQ(firstStart(), 0);
     EXPECT_EQ(firstFormat(doc.firstBlock()), "tag");
 }
