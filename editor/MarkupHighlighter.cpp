@@ -107,10 +107,10 @@ TMarkupHighlighter::TMarkupHighlighter(QTextDocument* document, TSpellChecker* s
 // The lines the change made wait instead, as new lines do, for the slices.
 void TMarkupHighlighter::StandAside(bool aside) {
     QTextDocument* doc = document();
-    if (doc == nullptr || aside == standingAside_) {
+    // It stands aside while it follows the changes on its own.
+    if (doc == nullptr || aside == bool(asideChanges_)) {
         return;
     }
-    standingAside_ = aside;
     if (aside) {
         scanTimer_.stop();
         disconnect(doc, SIGNAL(contentsChange(int, int, int)), this,

@@ -109,8 +109,8 @@ private:
     int forceScanTo_ = -1;  // a line up to which lines are highlighted whatever it takes
     QElapsedTimer scanSlice_;
 
-    // While it stands aside: the span of the document the changes made.
-    bool standingAside_ = false;
+    // While it stands aside: its own link to the document's changes, and the
+    // span of the document they made.
     QMetaObject::Connection asideChanges_;
     int changedFrom_ = 0;
     int changedTo_ = -1;

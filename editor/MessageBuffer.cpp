@@ -43,28 +43,29 @@ QString CrLfText(const QString& editorText) {
     return text;
 }
 
+// A text whose every line break is CR LF, in the form in which the editor
+// keeps it: one paragraph break for each.
+QString EditorForm(QString crLfText) {
+    char16_t* out = reinterpret_cast<char16_t*>(crLfText.data());
+    const char16_t* in = out;
+    const char16_t* end = in + crLfText.size();
+    while (in != end) {
+        if (*in == u'\r') {
+            *out++ = kParagraphBreak;
+            in += 2;  // CR is always followed by LF here
+        } else {
+            *out++ = *in++;
+        }
+    }
+    crLfText.truncate(out - reinterpret_cast<const char16_t*>(crLfText.constData()));
+    return crLfText;
+}
+
 // Every line break (CR LF, CR, LF, U+2028, U+2029) as one paragraph break, the
 // form in which the editor keeps it. A line separator left inside a paragraph
 // would count as one unit where the rest of the program counts CR LF as two.
 QString EditorText(const QString& text) {
-    QString result(text.size(), Qt::Uninitialized);
-    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
-    const char16_t* const end = in + text.size();
-    char16_t* out = reinterpret_cast<char16_t*>(result.data());
-    char16_t* const start = out;
-    while (in != end) {
-        const char16_t c = *in++;
-        if (c == u'\r' || c == u'\n' || c == kLineSeparator || c == kParagraphBreak) {
-            if (c == u'\r' && in != end && *in == u'\n') {
-                ++in;
-            }
-            *out++ = kParagraphBreak;
-        } else {
-            *out++ = c;
-        }
-    }
-    result.truncate(out - start);
-    return result;
+    return EditorForm(NormalizeLineBreaks(text));
 }
 
 }  // namespace
@@ -170,7 +171,7 @@ void TMessageBuffer::SetText(const QString& text) {
     // Compared in the editor's own form: the document's text is at hand as it
     // stands, and one of another length cannot be the same.
     const QString crLfText = NormalizeLineBreaks(text);
-    const QString editorText = EditorText(crLfText);
+    const QString editorText = EditorForm(crLfText);
     if (document()->characterCount() - 1 == editorText.size() &&
         editorText == document()->toRawText()) {
         return;
