@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -114,8 +115,8 @@ void BM_StartWithLongMessage(benchmark::State& state) {
     state.counters["longest_ms"] = longest;
 }
 
-// Open (the text read is put in whole) and paste, each with a key typed after
-// it; the preview follows.
+// Open (the text read is put in whole) and paste (from the clipboard, as the
+// user pastes), each with a key typed after it; the preview follows.
 void OpenOrPaste(benchmark::State& state, bool paste) {
     const QString message = bench::EditorMessage(qsizetype(state.range(0)) << 20);
     BenchProgramFolder folder;
@@ -128,14 +129,19 @@ void OpenOrPaste(benchmark::State& state, bool paste) {
     for (auto _ : state) {
         Stalls stalls;
         const QString marker = QStringLiteral("zz%1zz").arg(++round);
+        const QString text = message + marker;
+        if (paste) {
+            // Copied elsewhere before the paste is timed.
+            QApplication::clipboard()->setText(text);
+        }
         QElapsedTimer timer;
         timer.start();
         stalls.Step([&] {
             if (paste) {
                 w.Memo()->selectAll();
-                w.Memo()->ReplaceSelection(message + marker);
+                w.Memo()->paste();
             } else {
-                w.Memo()->SetText(message + marker);
+                w.Memo()->SetText(text);
             }
         });
         stalls.Step([&] { TypeKey(w.Memo(), 'q'); });

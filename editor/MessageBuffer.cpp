@@ -18,7 +18,6 @@
 namespace {
 
 constexpr char16_t kParagraphBreak = u'\u2029';
-constexpr char16_t kLineSeparator = u'\u2028';
 
 QPointer<TMessageBuffer>& BufferReference() {
     static QPointer<TMessageBuffer> buffer;
@@ -68,6 +67,12 @@ QString EditorText(const QString& text) {
     return EditorForm(NormalizeLineBreaks(text));
 }
 
+// Whether the document holds editorText, once inserted, unit for unit: it
+// turns the frame marks U+FDD0 and U+FDD1 into paragraph breaks.
+bool HeldAsGiven(const QString& editorText) {
+    return !editorText.contains(QChar(0xFDD0)) && !editorText.contains(QChar(0xFDD1));
+}
+
 }  // namespace
 
 TMessageBuffer::TMessageBuffer(QWidget* parent) : QPlainTextEdit(parent) {
@@ -111,7 +116,8 @@ void TMessageBuffer::KeepText(const QString& text) const {
 
 // A keystroke in a long message changes a few characters of it: the text
 // kept is brought up to date from those alone, instead of being read whole
-// again by the next Text().
+// again by the next Text(). A text put in place by InsertOver is taken as it
+// was given, however long, instead of being read back from the document.
 void TMessageBuffer::FollowChange(int position, int removed, int added) {
     const QTextDocument* doc = document();
     if (textOf_ != doc || textRevision_ < 0 || doc->revision() == textRevision_) {
@@ -122,7 +128,9 @@ void TMessageBuffer::FollowChange(int position, int removed, int added) {
     const int end = doc->characterCount() - 1;
     added = std::min(added, end - position);
     const qsizetype from = position + doc->findBlock(position).blockNumber();
-    if (added < 0 || from > text_.size() || added > text_.size() / 2) {
+    const bool known = inserting_ != nullptr && inserting_->editorText.size() == added &&
+                       HeldAsGiven(inserting_->editorText);
+    if (added < 0 || from > text_.size() || (!known && added > text_.size() / 2)) {
         textRevision_ = -1;  // a long change: the next reading reads it all
         return;
     }
@@ -131,10 +139,21 @@ void TMessageBuffer::FollowChange(int position, int removed, int added) {
     for (int count = 0; count < removed && to < text_.size(); ++count) {
         to += text_.at(to) == u'\r' ? 2 : 1;
     }
-    QTextCursor cursor(document());
-    cursor.setPosition(position);
-    cursor.setPosition(position + added, QTextCursor::KeepAnchor);
-    text_.replace(from, std::min(to, text_.size()) - from, CrLfText(cursor.selectedText()));
+    to = std::min(to, text_.size());
+    QString addedText;
+    if (known) {
+        addedText = inserting_->crLfText;
+    } else {
+        QTextCursor cursor(document());
+        cursor.setPosition(position);
+        cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+        addedText = CrLfText(cursor.selectedText());
+    }
+    if (from == 0 && to == text_.size()) {
+        text_ = addedText;  // the whole text: nothing of the old one to copy
+    } else {
+        text_.replace(from, to - from, addedText);
+    }
     textRevision_ = doc->revision();
 }
 
@@ -167,56 +186,62 @@ void TMessageBuffer::SetSelLength(int count) {
     ensureCursorVisible();
 }
 
+TMessageBuffer::Forms TMessageBuffer::FormsOf(const QString& text) {
+    Forms forms{NormalizeLineBreaks(text), QString()};
+    forms.editorText = EditorForm(forms.crLfText);
+    return forms;
+}
+
 void TMessageBuffer::SetText(const QString& text) {
     // Compared in the editor's own form: the document's text is at hand as it
     // stands, and one of another length cannot be the same.
-    const QString crLfText = NormalizeLineBreaks(text);
-    const QString editorText = EditorForm(crLfText);
-    if (document()->characterCount() - 1 == editorText.size() &&
-        editorText == document()->toRawText()) {
+    const Forms forms = FormsOf(text);
+    if (document()->characterCount() - 1 == forms.editorText.size() &&
+        forms.editorText == document()->toRawText()) {
         return;
     }
     {
         const QScopedValueRollback<bool> quiet(programEdit_, true);
-        ReplaceAll(editorText);
+        ReplaceAll(forms);
         moveCursor(QTextCursor::Start);
     }
-    // The document holds editorText as it stands, unless it had characters
-    // that the document turns into paragraph breaks.
-    if (!editorText.contains(QChar(0xFDD0)) && !editorText.contains(QChar(0xFDD1))) {
-        KeepText(crLfText);
+    if (HeldAsGiven(forms.editorText)) {
+        KeepText(forms.crLfText);
     }
     emit Changed();
 }
 
 void TMessageBuffer::Clear() {
     const QScopedValueRollback<bool> quiet(programEdit_, true);
-    ReplaceAll(QString());
+    ReplaceAll(Forms());
 }
 
 // One undoable step that keeps the steps before it; setPlainText and clear
 // would empty the history.
-void TMessageBuffer::ReplaceAll(const QString& editorText) {
-    if (document()->isEmpty() && editorText.isEmpty()) {
+void TMessageBuffer::ReplaceAll(const Forms& text) {
+    if (document()->isEmpty() && text.editorText.isEmpty()) {
         return;
     }
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
-    InsertOver(cursor, editorText);
+    InsertOver(cursor, text);
     setTextCursor(cursor);
 }
 
 // One edit block; a long text, or one in place of a long selection, as a
 // bulk edit.
-void TMessageBuffer::InsertOver(QTextCursor& cursor, const QString& editorText) {
-    const bool bulk = editorText.size() >= kBulkEditFrom ||
+void TMessageBuffer::InsertOver(QTextCursor& cursor, const Forms& text) {
+    const bool bulk = text.editorText.size() >= kBulkEditFrom ||
                       cursor.selectionEnd() - cursor.selectionStart() >= kBulkEditFrom;
     if (bulk) {
         emit BulkEdit(true);
     }
-    cursor.beginEditBlock();
-    cursor.insertText(editorText);
-    cursor.endEditBlock();
+    {
+        const QScopedValueRollback<const Forms*> known(inserting_, &text);
+        cursor.beginEditBlock();
+        cursor.insertText(text.editorText);
+        cursor.endEditBlock();
+    }
     if (bulk) {
         emit BulkEdit(false);
     }
@@ -227,10 +252,11 @@ void TMessageBuffer::RaiseChanged() {
 }
 
 void TMessageBuffer::ReplaceSelection(const QString& text) {
-    const QString inserted = EditorText(text);
+    const Forms inserted = FormsOf(text);
     QTextCursor cursor = textCursor();
-    const bool changes = cursor.selectionEnd() - cursor.selectionStart() != inserted.size() ||
-                         cursor.selectedText() != inserted;
+    const bool changes =
+        cursor.selectionEnd() - cursor.selectionStart() != inserted.editorText.size() ||
+        cursor.selectedText() != inserted.editorText;
     {
         const QScopedValueRollback<bool> quiet(programEdit_, true);
         if (changes) {
@@ -361,14 +387,18 @@ QMimeData* TMessageBuffer::createMimeDataFromSelection() const {
     return mime;
 }
 
+// A paste or a drop goes in the way program edits do: every kind of line
+// break becomes the editor's own, and a long text is a bulk edit.
 void TMessageBuffer::insertFromMimeData(const QMimeData* source) {
-    if (!source->hasText() || !source->text().contains(QChar(kLineSeparator))) {
+    const QString text = source->hasText() ? source->text() : QString();
+    if (text.isEmpty() || isReadOnly()) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
-    QMimeData plain;
-    plain.setText(EditorText(source->text()));
-    QPlainTextEdit::insertFromMimeData(&plain);
+    QTextCursor cursor = textCursor();
+    InsertOver(cursor, FormsOf(text));
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 // Commands run from menus and toolbars act on the selection while the editor

@@ -79,13 +79,19 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    void InsertOver(QTextCursor& cursor, const QString& editorText);
+    // A text in the two forms the buffer knows it in.
+    struct Forms {
+        QString crLfText;    // every line break CR LF
+        QString editorText;  // every line break one paragraph break
+    };
+    static Forms FormsOf(const QString& text);
+    void InsertOver(QTextCursor& cursor, const Forms& text);
     void KeepText(const QString& text) const;
     void FollowChange(int position, int removed, int added);
     int ToOffset(int position) const;  // editor position -> offset in the CR LF text
     int ToPosition(int offset) const;  // offset in the CR LF text -> editor position
     bool PersistentSelection() const;
-    void ReplaceAll(const QString& editorText);
+    void ReplaceAll(const Forms& text);
     void ShowSelectionWithoutFocus();
 
     std::function<bool()> persistentSelection_;
@@ -96,7 +102,8 @@ private:
     mutable QString text_;
     mutable const QTextDocument* textOf_ = nullptr;
     mutable int textRevision_ = -1;
-    bool textEdited_ = false;  // characters changed since the last textChanged
+    bool textEdited_ = false;           // characters changed since the last textChanged
+    const Forms* inserting_ = nullptr;  // what InsertOver puts in place meanwhile
 };
 
 // The program-wide buffer reference, set by the main window when it is made.

@@ -223,6 +223,22 @@ TEST_F(MessageBufferTest, TextFollowsEveryKindOfEdit) {
          [&] {
              buffer.ReplaceEach({0, 2, 5}, 1, QStringLiteral("Q"));
          }},
+        {"a paste with every kind of break",
+         [&] {
+             QApplication::clipboard()->setText(S(u"p\n\rq\u2028\u2029r"));
+             buffer.SetSelStart(1);
+             buffer.paste();
+         }},
+        {"a paste with frame marks, which the document turns into breaks",
+         [&] {
+             QApplication::clipboard()->setText(S(u"f\uFDD0g\uFDD1"));
+             buffer.paste();
+         }},
+        {"a replacement of everything",
+         [&] {
+             buffer.selectAll();
+             buffer.ReplaceSelection(S(u"all\nnew\r\n") + S(kMixedText));
+         }},
         {"everything",
          [&] {
              buffer.selectAll();
@@ -405,6 +421,12 @@ TEST_F(MessageBufferTest, EveryProgramChangeIsOneUndoStepThatKeepsTheHistoryBefo
         {"set text", [](TMessageBuffer& b) { b.SetText(QStringLiteral("other\ntext")); },
          S(u"other\r\ntext")},
         {"clear", [](TMessageBuffer& b) { b.Clear(); }, QString()},
+        {"paste",
+         [](TMessageBuffer& b) {
+             QApplication::clipboard()->setText(QStringLiteral("[hr]\n"));
+             b.paste();
+         },
+         S(u"one [hr]\r\n")},
     };
     buffer.setFocus();
     for (const auto& c : cases) {
@@ -514,6 +536,29 @@ TEST_F(MessageBufferTest, PastedLineSeparatorsBecomeLineBreaks) {
     buffer.paste();
     EXPECT_EQ(buffer.Text(), S(u"<x\r\ny>"));
     EXPECT_EQ(buffer.SelStart(), 5);
+}
+
+// What follows the text line by line may stand aside for a long paste, as
+// for a long text set by the program; a read-only editor takes no paste.
+TEST_F(MessageBufferTest, ALongPasteIsABulkEdit) {
+    QSignalSpy bulk(&buffer, &TMessageBuffer::BulkEdit);
+    QString text = QStringLiteral("line\n").repeated(TMessageBuffer::kBulkEditFrom / 5 + 1);
+    QApplication::clipboard()->setText(text);
+    Start(QStringLiteral("<>"), 1);
+    buffer.setReadOnly(true);
+    buffer.paste();
+    EXPECT_EQ(buffer.Text(), QStringLiteral("<>"));
+    EXPECT_EQ(bulk.count(), 0);
+
+    buffer.setReadOnly(false);
+    buffer.paste();
+    ASSERT_EQ(bulk.count(), 2);
+    EXPECT_TRUE(bulk.at(0).at(0).toBool());
+    EXPECT_FALSE(bulk.at(1).at(0).toBool());
+    const QString expected = u'<' + text.replace(u'\n', QStringLiteral("\r\n")) + u'>';
+    EXPECT_EQ(buffer.Text(), expected);
+    EXPECT_EQ(buffer.SelStart(), expected.size() - 1);
+    EXPECT_EQ(changed.count(), 1);
 }
 
 TEST_F(MessageBufferTest, BigTextMapsOffsetsNearItsEnd) {
