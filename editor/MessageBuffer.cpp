@@ -60,13 +60,6 @@ QString EditorForm(QString crLfText) {
     return crLfText;
 }
 
-// Every line break (CR LF, CR, LF, U+2028, U+2029) as one paragraph break, the
-// form in which the editor keeps it. A line separator left inside a paragraph
-// would count as one unit where the rest of the program counts CR LF as two.
-QString EditorText(const QString& text) {
-    return EditorForm(NormalizeLineBreaks(text));
-}
-
 // Whether the document holds editorText, once inserted, unit for unit: it
 // turns the frame marks U+FDD0 and U+FDD1 into paragraph breaks.
 bool HeldAsGiven(const QString& editorText) {
@@ -120,16 +113,20 @@ void TMessageBuffer::KeepText(const QString& text) const {
 // was given, however long, instead of being read back from the document.
 void TMessageBuffer::FollowChange(int position, int removed, int added) {
     const QTextDocument* doc = document();
-    if (textOf_ != doc || textRevision_ < 0 || doc->revision() == textRevision_) {
-        return;  // nothing kept, or only the look of the text changed
-    }
     // The document's last paragraph break ends the text and is none of it,
     // yet a change of the last line may count it.
     const int end = doc->characterCount() - 1;
     added = std::min(added, end - position);
-    const qsizetype from = position + doc->findBlock(position).blockNumber();
     const bool known = inserting_ != nullptr && inserting_->editorText.size() == added &&
                        HeldAsGiven(inserting_->editorText);
+    if (known && added == end) {
+        KeepText(inserting_->crLfText);  // the whole text is the one put in place
+        return;
+    }
+    if (textOf_ != doc || textRevision_ < 0 || doc->revision() == textRevision_) {
+        return;  // nothing kept, or only the look of the text changed
+    }
+    const qsizetype from = position + doc->findBlock(position).blockNumber();
     if (added < 0 || from > text_.size() || (!known && added > text_.size() / 2)) {
         textRevision_ = -1;  // a long change: the next reading reads it all
         return;
@@ -149,11 +146,7 @@ void TMessageBuffer::FollowChange(int position, int removed, int added) {
         cursor.setPosition(position + added, QTextCursor::KeepAnchor);
         addedText = CrLfText(cursor.selectedText());
     }
-    if (from == 0 && to == text_.size()) {
-        text_ = addedText;  // the whole text: nothing of the old one to copy
-    } else {
-        text_.replace(from, to - from, addedText);
-    }
+    text_.replace(from, to - from, addedText);
     textRevision_ = doc->revision();
 }
 
@@ -186,6 +179,10 @@ void TMessageBuffer::SetSelLength(int count) {
     ensureCursorVisible();
 }
 
+// Every line break (CR LF, CR, LF, U+2028, U+2029) as CR LF, and as one
+// paragraph break, the form in which the editor keeps it. A line separator
+// left inside a paragraph would count as one unit where the rest of the
+// program counts CR LF as two.
 TMessageBuffer::Forms TMessageBuffer::FormsOf(const QString& text) {
     Forms forms{NormalizeLineBreaks(text), QString()};
     forms.editorText = EditorForm(forms.crLfText);
@@ -204,9 +201,6 @@ void TMessageBuffer::SetText(const QString& text) {
         const QScopedValueRollback<bool> quiet(programEdit_, true);
         ReplaceAll(forms);
         moveCursor(QTextCursor::Start);
-    }
-    if (HeldAsGiven(forms.editorText)) {
-        KeepText(forms.crLfText);
     }
     emit Changed();
 }
@@ -275,7 +269,7 @@ void TMessageBuffer::ReplaceSelection(const QString& text) {
 
 int TMessageBuffer::ReplaceEach(const std::vector<int>& positions, int length,
                                 const QString& text) {
-    const QString inserted = EditorText(text);
+    const QString inserted = FormsOf(text).editorText;
     QTextDocument* doc = document();
     const int end = doc->characterCount() - 1;
     QTextCursor cursor(doc);
