@@ -3,7 +3,10 @@
 #include "app/PropStorMan.h"
 
 TAddresses TAddresses::Read(const TPropStorMan& store) {
-    const TIniFile ini = store.Load();
+    return Read(store.Load());
+}
+
+TAddresses TAddresses::Read(const TIniFile& ini) {
     TAddresses a;
     a.ForumServer = ini.Value(kSection, QStringLiteral("ForumServer"), a.ForumServer);
     a.ImageServerBase =

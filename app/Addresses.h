@@ -4,6 +4,7 @@
 
 #include "app/AddressNames.h"
 
+class TIniFile;
 class TPropStorMan;
 
 // The outside addresses the program names: settings in the section
@@ -24,4 +25,5 @@ struct TAddresses {
 
     // The built-in values overridden by whatever the settings file holds.
     static TAddresses Read(const TPropStorMan& store);
+    static TAddresses Read(const TIniFile& settings);
 };

@@ -140,6 +140,14 @@ const TDesktopLook& DesktopLook() {
     return look;
 }
 
+// Where the settings file keeps the theme's name.
+const QString kThemeSection = QStringLiteral("ExtraOptions");
+const QString kThemeKey = QStringLiteral("Theme");
+
+QString StoredThemeName(const TIniFile& settings) {
+    return settings.Value(kThemeSection, kThemeKey).trimmed();
+}
+
 QString& Current() {
     static QString current = kDefaultTheme;
     return current;
@@ -189,21 +197,24 @@ std::optional<TThemeData> LoadThemeData(const QString& name) {
     return data;
 }
 
+std::optional<TTheme> LoadTheme(const QString& name) {
+    if (!IsThemeOnOffer(name)) {
+        return std::nullopt;
+    }
+    return TTheme{name, LoadThemeData(name)};
+}
+
 QString CurrentThemeName() {
     return Current();
 }
 
-bool ApplyTheme(const QString& name) {
+void ApplyTheme(const TTheme& theme) {
     static bool applied = false;
-    if (!IsThemeOnOffer(name)) {
-        return false;
-    }
-    if (applied && name == Current()) {
-        return true;
+    if (applied && theme.name == Current()) {
+        return;
     }
     const TDesktopLook& desktop = DesktopLook();
-    const std::optional<TThemeData> data = LoadThemeData(name);
-    if (data) {
+    if (const std::optional<TThemeData>& data = theme.data) {
         QApplication::setStyle(QStyleFactory::create(kFusion));
         QApplication::setPalette(data->palette);
         UseDarkIcons(data->dark);
@@ -219,17 +230,41 @@ bool ApplyTheme(const QString& name) {
         qApp->setStyleSheet(ResourceText(QStringLiteral(":/themes/Default.qss")));
     }
     applied = true;
-    Current() = name;
+    Current() = theme.name;
+}
+
+bool ApplyTheme(const QString& name) {
+    const std::optional<TTheme> theme = LoadTheme(name);
+    if (!theme) {
+        return false;
+    }
+    ApplyTheme(*theme);
     return true;
 }
 
+void TThemeSwitcher::Start(const TIniFile& settings) {
+    if (!SetTheme(StoredThemeName(settings))) {
+        SetTheme(kStartTheme);
+    }
+}
+
 bool TThemeSwitcher::SetTheme(const QString& name) {
-    const QString before = CurrentThemeName();
-    if (!ApplyTheme(name)) {
+    if (!IsThemeOnOffer(name)) {
         return false;
     }
-    if (name != before) {
-        emit ThemeChanged(name);
+    if (name == current_.name && name == CurrentThemeName()) {
+        return true;
     }
+    current_ = *LoadTheme(name);
+    ApplyTheme(current_);
+    emit ThemeChanged(current_);
     return true;
+}
+
+void TThemeSwitcher::Load(const TIniFile& settings) {
+    SetTheme(StoredThemeName(settings));
+}
+
+void TThemeSwitcher::Save(TIniFile& settings) const {
+    settings.SetValue(kThemeSection, kThemeKey, current_.name);
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class TIniFile;
+
 // The visual themes: named looks for every toolbar, menu, dock, panel and the
 // status bar, one of them current for the whole application. "Default"
 // follows the desktop (its style, palette and icons); every other theme is
@@ -39,29 +41,62 @@ struct TThemeData {
 // The data of a theme other than "Default"; none for a name not on offer.
 std::optional<TThemeData> LoadThemeData(const QString& name);
 
+// A theme as it was read once: its name and, for every theme but "Default",
+// its data. Whoever follows the theme takes what it needs from here rather
+// than reading the theme's files again.
+struct TTheme {
+    QString name;
+    std::optional<TThemeData> data;
+
+    // A colour of the theme by name; invalid for "Default" and for a name
+    // the theme does not define.
+    QColor Color(const QString& colorName) const {
+        return data ? data->colors.value(colorName) : QColor();
+    }
+};
+
+// The theme named, read from its files; none for a name not on offer.
+std::optional<TTheme> LoadTheme(const QString& name);
+
 // The theme the application has now; "Default" before any switch.
 QString CurrentThemeName();
 
-// Makes name the application's theme at once. A name not on offer changes
-// nothing and gives false. The splash calls it with "Default" before the
-// data module and its switcher exist.
+// Makes a theme the application's at once; nothing when it is the current
+// one already.
+void ApplyTheme(const TTheme& theme);
+// The same by name. A name not on offer changes nothing and gives false. The
+// splash calls it with "Default" before the data module and its switcher exist.
 bool ApplyTheme(const QString& name);
 
-// The data module's theme switcher: the current theme, switched from the
-// Themes menu and the settings, with a signal for whoever shows which one is
-// current.
+// The data module's theme switcher, the one owner of the theme for the run:
+// it reads a theme once, applies it, keeps it, and hands it to whoever
+// follows the theme. The theme's name is kept in the settings file under
+// "ExtraOptions", "Theme".
 class TThemeSwitcher : public QObject {
     Q_OBJECT
 public:
-    // The theme that is current once the data module is loaded.
+    // The theme of a start without a stored one.
     static inline const QString kStartTheme = QStringLiteral("Aluminum");
 
     explicit TThemeSwitcher(QObject* parent = nullptr) : QObject(parent) {}
 
-    QString Theme() const { return CurrentThemeName(); }
-    // As ApplyTheme; raises ThemeChanged when the theme changed.
+    QString Theme() const { return current_.name; }
+    const TTheme& Current() const { return current_; }
+
+    // The start of a run: the theme settings name, or kStartTheme where they
+    // name none on offer, read and applied once.
+    void Start(const TIniFile& settings);
+    // Makes name the current theme when it is on offer (false otherwise);
+    // raises ThemeChanged when the theme changed.
     bool SetTheme(const QString& name);
+    // The theme settings name; a name that is missing or not on offer leaves
+    // the current theme.
+    void Load(const TIniFile& settings);
+    void Save(TIniFile& settings) const;
 
 signals:
-    void ThemeChanged(const QString& name);
+    void ThemeChanged(const TTheme& theme);
+
+private:
+    TTheme current_;
 };

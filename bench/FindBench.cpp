@@ -29,7 +29,7 @@ public:
         dm_ = std::make_unique<TDmMain>();
         fm_ = std::make_unique<TFmMain>(*dm_);
         fm_->show();
-        memo_ = MessageBuffer();
+        memo_ = fm_->findChild<TMessageBuffer*>(QStringLiteral("memo_Main"));
         memo_->SetText(bench::EditorMessage(characters));
         fm_->FlushPreview();
         bar_ = fm_->FindBar();

@@ -51,7 +51,7 @@ public:
         fm_ = std::make_unique<TFmMain>(*dm_);
         fm_->show();
         fm_->Spelling()->WaitForDictionary();
-        memo_ = MessageBuffer();
+        memo_ = fm_->findChild<TMessageBuffer*>(QStringLiteral("memo_Main"));
         TMarkupHighlighter* highlighter = fm_->Spelling()->Highlighter();
         if (!highlighting) {
             highlighter->setDocument(nullptr);
@@ -176,7 +176,7 @@ void BM_HighlighterOpen(benchmark::State& state) {
 // auto-save and the preview it brings), turn_ms any later turn.
 void BM_OpenMessage(benchmark::State& state) {
     Editor editor(1, state.range(1) != 0);
-    TMessageBuffer* memo = MessageBuffer();
+    TMessageBuffer* memo = editor.Window()->findChild<TMessageBuffer*>(QStringLiteral("memo_Main"));
     TMarkupHighlighter* highlighter = editor.Window()->Spelling()->Highlighter();
     const QString messages[] = {bench::EditorMessage(static_cast<int>(state.range(0)) * 1024),
                                 bench::EditorMessage(static_cast<int>(state.range(0)) * 1024 + 1)};

@@ -40,7 +40,7 @@ public:
         dm_ = std::make_unique<TDmMain>();
         fm_ = std::make_unique<TFmMain>(*dm_);
         fm_->show();
-        memo_ = MessageBuffer();
+        memo_ = fm_->findChild<TMessageBuffer*>(QStringLiteral("memo_Main"));
         memo_->SetText(bench::EditorMessage(characters, content));
         QScrollBar* bar = fm_->FrmPreview()->findChild<QTextBrowser*>()->verticalScrollBar();
         bar->setValue(bar->maximum() / 2);

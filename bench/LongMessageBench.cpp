@@ -51,7 +51,9 @@ private:
 struct Window {
     std::unique_ptr<TDmMain> dm;
     std::unique_ptr<TFmMain> fm;
-    TMessageBuffer* Memo() const { return MessageBuffer(); }
+    TMessageBuffer* Memo() const {
+        return fm->findChild<TMessageBuffer*>(QStringLiteral("memo_Main"));
+    }
 };
 
 void Open(Window& w) {

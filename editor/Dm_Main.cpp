@@ -14,7 +14,6 @@
 #include "editor/DescriptionPrompt.h"
 #include "editor/EditActions.h"
 #include "editor/MessageBuffer.h"
-#include "editor/MessageFile.h"
 #include "markup/BrowserPreview.h"
 #include "markup/PreviewDocument.h"
 
@@ -68,7 +67,6 @@ TDmMain::TDmMain(QObject* parent)
     }
     CreateActions();
     translator_.Register(this, objectName(), [this](const TTextLookup& l) { ApplyTexts(l); });
-    Switcher_.SetTheme(TThemeSwitcher::kStartTheme);
     Guarded([this] { DataModuleCreate(); });
 }
 
@@ -80,12 +78,16 @@ TDmMain::~TDmMain() {
 
 void TDmMain::DataModuleCreate() {
     PropStorMan_.SetFileName(ProgramFileWithExt(QStringLiteral("ini")));
+    // The settings are read once here. The theme goes on before any window
+    // is made, so that the windows are built in the look they are shown in;
+    // the addresses are kept, so that no keystroke reads the file again.
+    const TIniFile settings = PropStorMan_.Load();
+    Switcher_.Start(settings);
+    addresses_ = TAddresses::Read(settings);
     str_Tags_.Load(ProgramFolder() + TTagCatalogue::kFile);
     QStringList collections;
     ListSubFolders(ProgramFolder() + QStringLiteral("smiles/"), collections);
     str_Collections_ = collections;
-    // Read once here, so that no keystroke reads the settings file again.
-    addresses_ = TAddresses::Read(PropStorMan_);
     UpdateFormatActions();
 }
 
@@ -164,17 +166,13 @@ QAction* TDmMain::Action(const QString& objectName) const {
     return nullptr;
 }
 
-// Runs what the action's kind says; the editing actions run themselves.
+// Runs what the action's kind says; the editing actions run themselves, and
+// the main window closes itself on Exit and carries out its own commands.
 void TDmMain::RunAction(QAction* action) {
     const TActionRow* row = FindActionRow(action->objectName());
     switch (row->kind) {
         case TActionKind::Command:
             EOnExecute(action);
-            break;
-        case TActionKind::Exit:
-            if (mainWindow_) {
-                mainWindow_->close();
-            }
             break;
         case TActionKind::FileOpen:
             OpenMessageFile(action);
@@ -209,10 +207,9 @@ void TDmMain::EOnExecute(QAction* sender) {
             break;
         default:
             if (row->id == TActionId::About) {
-                CommandUi().ShowAbout(mainWindow_, addresses_);
-            } else if (row->id == TActionId::FileNew) {
-                MessageBuffer()->Clear();
-                MessageBuffer()->RaiseChanged();
+                CommandUi().ShowAbout(DialogOwner(), addresses_);
+            } else if (row->id == TActionId::FileNew && message_) {
+                message_->New();
             }
             break;
     }
@@ -220,17 +217,21 @@ void TDmMain::EOnExecute(QAction* sender) {
 
 void TDmMain::FormatSelection(const TActionRow& row) {
     const QString tag = str_Tags_.ChooseTag(row.objectName, ShortTags());
-    if (tag.isEmpty()) {
+    TMessageBuffer* buffer = Buffer();
+    if (tag.isEmpty() || buffer == nullptr) {
         return;
     }
-    MessageBuffer()->WrapSelection(u'[' + tag + u']', QStringLiteral("[/") + tag + u']', QString(),
-                                   true);
+    buffer->WrapSelection(u'[' + tag + u']', QStringLiteral("[/") + tag + u']', QString(), true);
 }
 
 void TDmMain::InsertCommand(const TActionRow& row) {
+    TMessageBuffer* buffer = Buffer();
+    if (buffer == nullptr) {
+        return;
+    }
     const QString word = InsertWordForTag(row.tag);
     if (!word.isEmpty()) {
-        MessageBuffer()->ReplaceSelection(u'[' + word + u']');
+        buffer->ReplaceSelection(u'[' + word + u']');
         return;
     }
     switch (row.id) {
@@ -253,10 +254,10 @@ void TDmMain::SpecialsCommand(const TActionRow& row) {
     std::optional<QString> text;
     switch (row.id) {
         case TActionId::SpecLinks:
-            text = CommandUi().AskLinks(PropStorMan_, mainWindow_);
+            text = CommandUi().AskLinks(PropStorMan_, DialogOwner());
             break;
         case TActionId::SpecSpam:
-            text = CommandUi().AskEMail(PropStorMan_, mainWindow_);
+            text = CommandUi().AskEMail(PropStorMan_, DialogOwner());
             break;
         case TActionId::SpecBrowser:
             ShowInBrowser(ProgramFolder(), BuildPreview(),
@@ -265,18 +266,18 @@ void TDmMain::SpecialsCommand(const TActionRow& row) {
         default:
             break;
     }
-    if (text) {
-        MessageBuffer()->ReplaceSelection(*text);
+    if (TMessageBuffer* buffer = Buffer(); text && buffer != nullptr) {
+        buffer->ReplaceSelection(*text);
     }
 }
 
 // The address comes from a one-line prompt, filled in with the selected text
 // when that looks like an address; an empty or cancelled answer is none.
 QString TDmMain::AskImageAddress() {
-    const QString selected = MessageBuffer()->SelText();
+    const QString selected = Buffer()->SelText();
     const QString initial = LooksLikeAddress(selected) ? selected.trimmed() : QString();
     const std::optional<QString> answer =
-        CommandUi().AskText(mainWindow_, Constant(QStringLiteral("msg_Img_Address")),
+        CommandUi().AskText(DialogOwner(), Constant(QStringLiteral("msg_Img_Address")),
                             Constant(QStringLiteral("msg_Img_Prompt")), initial);
     return TrimBlanksAndControls(answer.value_or(QString()));
 }
@@ -284,44 +285,54 @@ QString TDmMain::AskImageAddress() {
 void TDmMain::InsertWithDescription(const QString& tagName, const QString& caption) {
     const QString answer =
         CommandUi()
-            .AskText(mainWindow_, caption, Constant(QStringLiteral("msg_Desc_Prompt")), QString())
+            .AskText(DialogOwner(), caption, Constant(QStringLiteral("msg_Desc_Prompt")), QString())
             .value_or(QString());
     const TTagPairInsertion insertion = BuildTagPair(tagName, answer);
-    TMessageBuffer* buffer = MessageBuffer();
+    TMessageBuffer* buffer = Buffer();
     buffer->ReplaceSelection(insertion.text);
     buffer->SetSelStart(buffer->SelStart() - insertion.caretBack);
 }
 
 void TDmMain::InsertImage(const QString& address) {
-    if (address.isEmpty()) {
-        return;
+    if (TMessageBuffer* buffer = Buffer(); !address.isEmpty() && buffer != nullptr) {
+        buffer->WrapSelection(QStringLiteral("[img]"), QStringLiteral("[/img]"), address, false);
     }
-    MessageBuffer()->WrapSelection(QStringLiteral("[img]"), QStringLiteral("[/img]"), address,
-                                   false);
 }
 
 void TDmMain::OpenMessageFile(QAction* sender) {
-    if (const std::optional<QString> path = CommandUi().AskOpenFileName(mainWindow_)) {
+    if (const std::optional<QString> path = CommandUi().AskOpenFileName(DialogOwner())) {
         EOnClick(sender, *path);
     }
 }
 
 void TDmMain::SaveMessageFile(QAction* sender) {
-    if (const std::optional<QString> path = CommandUi().AskSaveFileName(mainWindow_)) {
+    if (const std::optional<QString> path = CommandUi().AskSaveFileName(DialogOwner())) {
         EOnClick(sender, *path);
     }
 }
 
 void TDmMain::EOnClick(QAction* sender, const QString& fileName) {
+    if (!message_) {
+        return;
+    }
     if (sender == Action(TActionId::FileOpen)) {
-        MessageBuffer()->SetText(ReadMessageFile(fileName));
+        message_->Open(fileName);
     } else if (sender == Action(TActionId::FileSave)) {
-        WriteMessageFile(fileName, MessageBuffer()->Text());
+        message_->Save(fileName);
     }
 }
 
+TMessageBuffer* TDmMain::Buffer() const {
+    return message_ ? &message_->Buffer() : nullptr;
+}
+
+QWidget* TDmMain::DialogOwner() const {
+    return message_ ? message_->Buffer().window() : nullptr;
+}
+
 QString TDmMain::BuildPreview() const {
-    return BuildPreview(MessageBuffer()->Text());
+    const TMessageBuffer* buffer = Buffer();
+    return BuildPreview(buffer != nullptr ? buffer->Text() : QString());
 }
 
 QString TDmMain::BuildPreview(const QString& message) const {

@@ -17,10 +17,12 @@
 #include "app/Translator.h"
 #include "editor/ActionTable.h"
 #include "editor/CommandUi.h"
+#include "editor/MessageKeeper.h"
 #include "editor/TagCatalogue.h"
 
 class QAction;
 class TEditActions;
+class TMessageBuffer;
 
 // The data module: what the whole program shares for the length of a run,
 // the action list with every command among it.
@@ -65,7 +67,8 @@ public:
     // "English", or the active language file's name ("Deutsch"): it selects
     // the language columns of the smile collection tables.
     QString LanguageName() const { return translator_.LanguageName(); }
-    // The theme switcher; "Aluminum" is current once the data module exists.
+    // The theme switcher; once the data module exists the theme the settings
+    // name is current, or "Aluminum" where they name none.
     TThemeSwitcher& Switcher() { return Switcher_; }
 
     // The data module's translatable texts (section "DmMain"), by number:
@@ -88,16 +91,18 @@ public:
     // Wraps a non-empty image address in image tags; nothing for an empty one.
     void InsertImage(const QString& address);
 
-    // The preview document of the current message, or of message, the
-    // buffer's whole text that the caller has already read.
+    // The preview document of the current message (none without one), or
+    // of message, the buffer's whole text that the caller has already read.
     QString BuildPreview() const;
     QString BuildPreview(const QString& message) const;
     // What builds the preview document of a message, with its own copies of
     // everything it reads, so that it may run on another thread.
     std::function<QString(const QString&)> PreviewBuilder() const;
 
-    // The main window: owner of the dialogs, closed by Exit.
-    void SetMainWindow(QWidget* window) { mainWindow_ = window; }
+    // The message the commands work on, set by the main window that shows
+    // it; without one the commands that need it do nothing. Their dialogs
+    // belong to the window that shows the message.
+    void SetMessageKeeper(TMessageKeeper* message) { message_ = message; }
     // Where the Format commands read "Short tags" from, at the moment of use;
     // off when nothing is set.
     void SetShortTagsSource(std::function<bool()> source);
@@ -120,6 +125,9 @@ private:
     void InsertWithDescription(const QString& tagName, const QString& caption);
     QString AskImageAddress();
     bool ShortTags() const;
+    // The buffer of the message, or null while there is none.
+    TMessageBuffer* Buffer() const;
+    QWidget* DialogOwner() const;
     void OpenMessageFile(QAction* sender);
     void SaveMessageFile(QAction* sender);
 
@@ -133,7 +141,7 @@ private:
     QList<QAction*> aLst_Main_;
 
     TAddresses addresses_;
-    QPointer<QWidget> mainWindow_;
+    QPointer<TMessageKeeper> message_;
     std::function<bool()> shortTags_;
     std::unique_ptr<TCommandUi> commandUi_;
     TEditActions* editActions_ = nullptr;

@@ -1,12 +1,8 @@
 #include "editor/Fm_Main.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QLabel>
 #include <QScreen>
 #include <QStatusTipEvent>
-#include <QSystemTrayIcon>
-#include <QTextDocument>
 #include <QTimer>
 
 #include "app/AppError.h"
@@ -16,9 +12,12 @@
 #include "app/Version.h"
 #include "editor/ColorButton.h"
 #include "editor/Dm_Main.h"
+#include "editor/LanguagesMenu.h"
 #include "editor/MessageBuffer.h"
-#include "editor/MessageFile.h"
+#include "editor/MessageKeeper.h"
 #include "editor/SpellingMenu.h"
+#include "editor/StatusBar.h"
+#include "editor/TrayIcon.h"
 #include "markup/Frm_Html.h"
 #include "markup/PreviewDocument.h"
 #include "smiles/Frm_Smiles.h"
@@ -26,20 +25,11 @@
 #include "tables/Frm_Tables.h"
 #include "ui_Fm_Main.h"
 
-namespace {
-
-const QString kReadMeFile = QStringLiteral("ReadMe.txt");
-
-}  // namespace
-
 TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
     : QMainWindow(parent),
       dm_(dm),
       ui_(std::make_unique<Ui::TFmMain>()),
-      autoSaver_([this](const QString& text) { ReportAfterThisEvent(text); },
-                 [this] { ShowAutoSaveState(); }),
-      previewFailure_([this](const QString& text) { ReportAfterThisEvent(text); }),
-      trayAvailable_(&QSystemTrayIcon::isSystemTrayAvailable) {
+      previewFailure_([this](const QString& text) { ReportAfterThisEvent(text); }) {
     ui_->setupUi(this);
     setWindowTitle(QStringLiteral(QUILLORA_PRODUCT_NAME));
     setFont(WindowFont());
@@ -53,16 +43,26 @@ TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
     FrmPreview_->SetReadAsideFrom(kBackgroundPreviewFrom);
     FrmPreview_->SetReadChangesAsideFrom(kPreviewChangesAsideFrom);
 
+    message_ = new TMessageKeeper(
+        *ui_->memo_Main, ProgramFolder(),
+        [this](const QString& text) { ReportAfterThisEvent(text); }, this);
+    connect(message_, &TMessageKeeper::AutoSaveOutcome, this, [this] { ShowAutoSaveState(); });
+
     BuildMenusAndToolbars();
     BuildMenuBarItems();
-    BuildStatusBar();
-    BuildTray();
+    status_ = new TStatusBar(ui_->StatusBar);
+    connect(ui_->mnu_Opt_AutoSave, &QAction::toggled, this, [this] { ShowAutoSaveState(); });
+    tray_ = new TTrayIcon({this, ui_->mnu_Tray_Show, ui_->mnu_Tray_Exit, ui_->mnu_Help->actions()});
+    languages_ = new TLanguagesMenu(ui_->mnu_View_Languages, dm_.Translator());
     ArrangePanels();
     ConnectVisibilityItems();
     BuildThemesMenu();
     SetUpSettings();
     SetUpFindAndZoom();
     SetUpSpelling();
+    ShowTheme(dm_.Switcher().Current());
+    connect(&dm_.Switcher(), &TThemeSwitcher::ThemeChanged, this,
+            [this](const TTheme& theme) { EOnThemeChanged(theme); });
 
     resize(650, 500);
     if (const QScreen* display = screen()) {
@@ -78,39 +78,31 @@ TFmMain::~TFmMain() {
     for (QObject* child : findChildren<QObject*>()) {
         disconnect(child, nullptr, this, nullptr);
     }
-    if (MessageBuffer() == ui_->memo_Main) {
-        SetMessageBuffer(nullptr);
-    }
 }
 
 void TFmMain::FormCreate() {
     TMessageBuffer* memo = ui_->memo_Main;
-    SetMessageBuffer(memo);
     memo->SetPersistentSelectionSource([this] { return ui_->mnu_Opt_PSelection->isChecked(); });
     dm_.SetShortTagsSource([this] { return ui_->mnu_Opt_ShortTags->isChecked(); });
-    dm_.SetMainWindow(this);
+    dm_.SetMessageKeeper(message_);
+    connect(dm_.Action(TActionId::Exit), &QAction::triggered, this,
+            GuardedSlot([this](auto&&...) { close(); }));
 
     connect(ui_->mnu_Opt_ShortTags, &QAction::toggled, &dm_, &TDmMain::UpdateFormatActions);
 
-    // A first start (no settings file yet) shows the ReadMe; any later start
-    // the message the previous run left, with the caret at its end, so that
-    // the first key typed adds to it rather than replacing it.
-    if (!QFileInfo::exists(dm_.PropStorMan().FileName())) {
-        Guarded([memo] { memo->SetText(ReadMessageFile(ProgramFolder() + kReadMeFile)); });
-    } else if (QFileInfo::exists(ProgramFolder() + kAutoSaveFile)) {
-        Guarded([memo] {
-            memo->SetText(ReadMessageFile(ProgramFolder() + kAutoSaveFile));
-            memo->moveCursor(QTextCursor::End);
-        });
-    }
-    // What the window opens with is where the history starts.
-    memo->document()->clearUndoRedoStacks();
+    // A first start has no settings file yet.
+    const bool firstStart = !QFileInfo::exists(dm_.PropStorMan().FileName());
+    Guarded([this, firstStart] { message_->OpenAtStart(firstStart); });
     memo->setFocus();
     connect(memo, &TMessageBuffer::Changed, this, GuardedSlot([this](auto&&...) { EOnChange(); }));
     // The first preview without the auto-save: the previous run's copy stays
     // until the user changes something.
     Guarded([this, memo] { RefreshPreview(memo->Text()); });
-    ShowMissingTagsNotice();
+    // Without tags every Format command does nothing; say so once rather
+    // than leave Ctrl+B silently dead.
+    if (dm_.str_Tags().HasNoTags()) {
+        status_->ShowMissingTags(ProgramFolder() + TTagCatalogue::kFile);
+    }
 }
 
 void TFmMain::FormShow() {
@@ -131,27 +123,13 @@ void TFmMain::FormDestroy() {
 
 void TFmMain::EOnClick(QObject* sender) {
     Ui::TFmMain& f = *ui_;
-    if (sender == f.mnu_Tray_Exit) {
-        minimizeToTray_ = false;
-        TrayIcon_->hide();
-        // A window hidden in the tray ends no event loop by closing.
-        if (close()) {
-            QCoreApplication::quit();
-        }
-    } else if (sender == TrayIcon_) {
-        f.mnu_Tray_Show->trigger();
-    } else if (sender == f.mnu_Tray_Show) {
-        ShowFromTray();
-    } else if (sender == btn_Color) {
+    if (sender == btn_Color) {
         ColorCommand();
     } else if (sender == f.mnu_List || sender == f.mnu_Table) {
         // A panel already shown keeps its frame and only changes mode.
         f.pnl_Table->show();
         ShowPanelFrame(f.pnl_Table);
         TablesBuilder()->SetListMode(sender == f.mnu_List);
-    } else if (auto* item = qobject_cast<QAction*>(sender);
-               item != nullptr && f.mnu_View_Languages->actions().contains(item)) {
-        ChooseLanguage(item);
     } else if (sender == f.vis_StatusBar) {
         // The main window's layout keeps a status bar shown again at the very
         // bottom, below the Formats and Insert toolbars.
@@ -169,8 +147,8 @@ void TFmMain::ColorCommand() {
     if (!color) {
         return;
     }
-    MessageBuffer()->WrapSelection(QStringLiteral("[color=") + ColorValueText(*color) + u']',
-                                   QStringLiteral("[/color]"), QString(), true);
+    ui_->memo_Main->WrapSelection(QStringLiteral("[color=") + ColorValueText(*color) + u']',
+                                  QStringLiteral("[/color]"), QString(), true);
 }
 
 void TFmMain::EOnVisible(QObject* sender) {
@@ -236,7 +214,7 @@ TFrmTables* TFmMain::TablesBuilder() const {
 }
 
 void TFmMain::InsertPanelText(const QString& text) {
-    MessageBuffer()->ReplaceSelection(text);
+    ui_->memo_Main->ReplaceSelection(text);
 }
 
 void TFmMain::HidePanelFrame(QWidget* panel) {
@@ -252,16 +230,13 @@ void TFmMain::EOnPopup(QObject* sender) {
         // never opens its own (empty) menu.
         auto* picker = new TFmTblSelect([this] { return TablesBuilder(); }, this);
         picker->ShowForItem(ui_->tbar_Menu, ui_->mnu_Table);
-    } else if (sender == ui_->mnu_View_Languages) {
-        RebuildLanguagesMenu();
     }
 }
 
 bool TFmMain::event(QEvent* event) {
     // The long hint of whatever the pointer is over goes to lbl_AutoHint.
     if (event->type() == QEvent::StatusTip) {
-        lbl_AutoHint->setText(static_cast<QStatusTipEvent*>(event)->tip());
-        lbl_AutoHint->update();
+        status_->ShowHint(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
     if (event->type() == QEvent::Paint && !paintedOnce_) {
@@ -284,37 +259,40 @@ void TFmMain::showEvent(QShowEvent* event) {
 void TFmMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
-        // Into the tray only where the desktop has one, so that the window can
-        // never become unreachable.
-        if (isMinimized() && minimizeToTray_ && trayAvailable_()) {
-            QTimer::singleShot(0, this, [this] { MinimizeToTray(); });
-        }
+        tray_->WindowStateChanged();
     } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         FormActivate();
     }
 }
 
-void TFmMain::MinimizeToTray() {
-    if (!isMinimized()) {
-        return;
-    }
-    hide();
-    TrayIcon_->show();
-}
-
 void TFmMain::RestoreMinimised() {
-    // Before its first showing the window is hidden too, but not in the tray:
-    // it shows itself when the loop runs.
-    const bool inTray = isHidden() && TrayIcon_->isVisible();
-    if (isMinimized() || inTray) {
-        ShowFromTray();
-    }
+    tray_->RestoreMinimised();
 }
 
-void TFmMain::ShowFromTray() {
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    show();
-    raise();
-    activateWindow();
-    TrayIcon_->hide();
+void TFmMain::SetTrayAvailability(std::function<bool()> available) {
+    tray_->SetAvailability(std::move(available));
+}
+
+QSystemTrayIcon* TFmMain::TrayIcon() const {
+    return tray_->TrayIcon();
+}
+
+QMenu* TFmMain::TrayMenu() const {
+    return tray_->TrayMenu();
+}
+
+QLabel* TFmMain::AutoHintLabel() const {
+    return status_->AutoHintLabel();
+}
+
+QLabel* TFmMain::AutoSaveStateLabel() const {
+    return status_->AutoSaveStateLabel();
+}
+
+QLabel* TFmMain::PreviewStateLabel() const {
+    return status_->PreviewStateLabel();
+}
+
+int TFmMain::LanguageTag() const {
+    return languages_->Tag();
 }

@@ -25,8 +25,13 @@ class TDmMain;
 class TFrmHtml;
 class TFrmFind;
 class TFrmTables;
+class TLanguagesMenu;
+class TMessageKeeper;
 class TSplitButton;
 class TSpelling;
+class TStatusBar;
+class TTrayIcon;
+struct TTheme;
 
 namespace Ui {
 class TFmMain;
@@ -48,17 +53,16 @@ public:
     TFrmHtml* FrmPreview() const { return FrmPreview_; }
     TColorButton* ColorButton() const { return btn_Color; }
     TSplitButton* TableButton() const { return tableButton_; }
-    QLabel* AutoHintLabel() const { return lbl_AutoHint; }
-    QLabel* AutoSaveStateLabel() const { return autoSaveState_; }
-    QLabel* PreviewStateLabel() const { return previewState_; }
-    QSystemTrayIcon* TrayIcon() const { return TrayIcon_; }
+    QLabel* AutoHintLabel() const;
+    QLabel* AutoSaveStateLabel() const;
+    QLabel* PreviewStateLabel() const;
+    QSystemTrayIcon* TrayIcon() const;
     TFrmFind* FindBar() const;
-    QMenu* TrayMenu() const { return pop_Tray; }
+    QMenu* TrayMenu() const;
     QWidget* SmilesFrame() const { return FSmiles; }
     QWidget* TablesFrame() const { return FTables; }
     // The editor's markup highlighting and spell checking.
     TSpelling* Spelling() const { return spelling_; }
-    const TAutoSaver& AutoSaver() const { return autoSaver_; }
     const TRepeatedFailure& PreviewFailure() const { return previewFailure_; }
     // The preview document the view was last given.
     const QString& PreviewDocument() const;
@@ -77,9 +81,7 @@ public:
 
     // Whether the desktop offers a notification area; the platform's answer
     // unless a test puts in its own.
-    void SetTrayAvailability(std::function<bool()> available) {
-        trayAvailable_ = std::move(available);
-    }
+    void SetTrayAvailability(std::function<bool()> available);
 
     // Auto-save and preview refresh, run on every change of the message.
     void EOnChange();
@@ -105,7 +107,7 @@ public:
     void LoadDefaults();
     // The index into the language list that the user chose last (the Tag of
     // mnu_View_Languages); stored with the settings.
-    int LanguageTag() const { return languageTag_; }
+    int LanguageTag() const;
 
     // The execute handler of the commands the window carries out itself: the
     // find bar's and the zoom's.
@@ -126,9 +128,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The auto-saved copy of the message, in the program folder.
-    static inline const QString kAutoSaveFile = QStringLiteral("message.txt");
-
     void FormCreate();
     void FormShow();
     void FormActivate();
@@ -136,14 +135,15 @@ private:
 
     void BuildMenusAndToolbars();
     void BuildMenuBarItems();
-    void BuildStatusBar();
-    void BuildTray();
     void ConnectVisibilityItems();
     void ArrangePanels();
     void BuildThemesMenu();
     void SetUpSettings();
     void SetUpSpelling();
-    void ApplyMarkupColors();
+    // The theme's effects on the window: EOnThemeChanged after a switch,
+    // ShowTheme also for the theme the window is made in.
+    void EOnThemeChanged(const TTheme& theme);
+    void ShowTheme(const TTheme& theme);
     void ShowEditorMenu(const QPoint& at);
     void SpreadWindowFont();
     void SetUpFindAndZoom();
@@ -157,11 +157,8 @@ private:
     void EAfterLoadProps();
     TWindowPlacement Placement() const;
     void ApplyPlacement(const TWindowPlacement& placement);
-    void RebuildLanguagesMenu();
-    void ChooseLanguage(QAction* item);
     void ApplyTexts(const TTextLookup& lookup);
 
-    void AutoSave(const QString& text);
     void RefreshPreview(const QString& text);
     void ShowPreview(quint64 ticket, const QString& document, const QString& error,
                      bool mayWait = true);
@@ -169,7 +166,6 @@ private:
     void ShowPreviewFailure(const QString& text);
     void ShowAutoSaveState();
     void ShowPreviewState();
-    void ShowMissingTagsNotice();
     // Hands text to the error box once the event being handled (a keystroke)
     // is done, so that the box never takes the keys that follow it.
     void ReportAfterThisEvent(const QString& text);
@@ -188,38 +184,32 @@ private:
     QString LanguageName() const;
     // The table/list builder while pnl_Table is shown, else null.
     TFrmTables* TablesBuilder() const;
-    void MinimizeToTray();
-    void ShowFromTray();
 
     TDmMain& dm_;
     std::unique_ptr<Ui::TFmMain> ui_;
     TFrmHtml* FrmPreview_ = nullptr;
     TColorButton* btn_Color = nullptr;
     TSplitButton* tableButton_ = nullptr;
-    QLabel* lbl_AutoHint = nullptr;
-    QLabel* autoSaveState_ = nullptr;
-    QLabel* previewState_ = nullptr;
     QMenu* pop_Editor = nullptr;
-    QMenu* pop_Tray = nullptr;
-    QSystemTrayIcon* TrayIcon_ = nullptr;
     TSpelling* spelling_ = nullptr;
+    // The message's life (open, save, auto-save), and the window's shares
+    // that keep a state of their own.
+    TMessageKeeper* message_ = nullptr;
+    TStatusBar* status_ = nullptr;
+    TTrayIcon* tray_ = nullptr;
+    TLanguagesMenu* languages_ = nullptr;
 
     // The smiles frame and the table/list builder frame exist exactly while
     // their panels are shown.
     QPointer<QWidget> FSmiles;
     QPointer<QWidget> FTables;
 
-    // The toolbar layout keeper, and the item groups of the Themes and
-    // Languages submenus.
+    // The toolbar layout keeper, and the item group of the Themes submenu.
     std::unique_ptr<TCustomizer> Customizer;
     QActionGroup* grp_Themes = nullptr;
-    QActionGroup* languageItems_ = nullptr;
-    int languageTag_ = 0;
     int editorZoom_ = 100;
     int previewZoom_ = 100;
-    QString autoSaveFailedText_;
 
-    TAutoSaver autoSaver_;
     TRepeatedFailure previewFailure_;
     // Where the preview was scrolled when it began to fail, to go back to
     // once it works again.
@@ -232,10 +222,8 @@ private:
     quint64 waitingPreviewTicket_ = 0;
     QElapsedTimer waitingSince_;
     QTimer* previewRetry_ = nullptr;
-    bool minimizeToTray_ = true;
     bool shownOnce_ = false;
     bool paintedOnce_ = false;
-    std::function<bool()> trayAvailable_;
     // Last, so that it goes first: no result arrives once the window is going.
     std::unique_ptr<TLatestJobRunner> previewBuilder_;
 };

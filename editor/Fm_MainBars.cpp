@@ -2,26 +2,22 @@
 #include <vector>
 
 #include <QAction>
-#include <QLabel>
 #include <QMenu>
-#include <QPainter>
-#include <QStatusBar>
-#include <QStyle>
-#include <QSystemTrayIcon>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "app/AppError.h"
-#include "app/Version.h"
 #include "editor/ColorButton.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
 #include "editor/MenuBar.h"
+#include "editor/MessageKeeper.h"
 #include "editor/PanelPlacement.h"
+#include "editor/StatusBar.h"
 #include "ui_Fm_Main.h"
 
 // The main window's bars: menus and toolbars filled from the action list, the
-// widgets on the menu bar, the status bar, the tray icon and its menu, and
+// widgets on the menu bar, what the status bar shows of the auto-save, and
 // the items that show and hide toolbars and panels.
 
 namespace {
@@ -47,24 +43,6 @@ const TMenuItems kLinksItems = {I::LnkDevelopers, I::LnkForum};
 const TMenuItems kFindItems = {kSeparator, I::EditFind, I::EditReplace, I::EditFindNext,
                                I::EditFindPrev};
 const TMenuItems kZoomItems = {kSeparator, I::ViewZoomIn, I::ViewZoomOut, I::ViewZoomReset};
-// The status bar's hint label: the text is cut with an ellipsis at the end
-// rather than widening the window.
-class TElidedLabel : public QLabel {
-public:
-    explicit TElidedLabel(QWidget* parent) : QLabel(parent) {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QRect area = contentsRect();
-        style()->drawItemText(
-            &painter, area, Qt::AlignVCenter | Qt::AlignLeft, palette(), isEnabled(),
-            fontMetrics().elidedText(text(), Qt::ElideRight, area.width()), foregroundRole());
-    }
-};
-
 void AddItems(const TDmMain& dm, QWidget* target, const TMenuItems& items) {
     for (const std::optional<TActionId>& item : items) {
         if (item) {
@@ -173,57 +151,15 @@ void TFmMain::BuildMenuBarItems() {
 
     f.tbar_Menu->InsertRightAlignment(help, QStringLiteral("sep_Menu_2"));
 
-    connect(f.mnu_View_Languages, &QMenu::aboutToShow, this,
-            GuardedSlot([this](auto&&...) { EOnPopup(ui_->mnu_View_Languages); }));
     connect(f.mnu_Opt_Defaults, &QAction::triggered, this,
             GuardedSlot([this](auto&&...) { EOnClick(ui_->mnu_Opt_Defaults); }));
 }
 
-void TFmMain::BuildStatusBar() {
-    lbl_AutoHint = new TElidedLabel(ui_->StatusBar);
-    lbl_AutoHint->setObjectName(QStringLiteral("lbl_AutoHint"));
-    ui_->StatusBar->addWidget(lbl_AutoHint, 1);
-    // Where the auto-save reports that it cannot write, for as long as it cannot.
-    autoSaveState_ = new QLabel(ui_->StatusBar);
-    autoSaveState_->setObjectName(QStringLiteral("lbl_AutoSaveState"));
-    ui_->StatusBar->addPermanentWidget(autoSaveState_);
-    // Where the preview reports that it cannot be built, for as long as it cannot.
-    previewState_ = new QLabel(ui_->StatusBar);
-    previewState_->setObjectName(QStringLiteral("lbl_PreviewState"));
-    ui_->StatusBar->addPermanentWidget(previewState_);
-    connect(ui_->mnu_Opt_AutoSave, &QAction::toggled, this, [this] { ShowAutoSaveState(); });
-}
-
-void TFmMain::BuildTray() {
-    Ui::TFmMain& f = *ui_;
-    pop_Tray = new QMenu(this);
-    pop_Tray->setObjectName(QStringLiteral("pop_Tray"));
-    QFont bold = f.mnu_Tray_Show->font();
-    bold.setBold(true);
-    f.mnu_Tray_Show->setFont(bold);
-    pop_Tray->addAction(f.mnu_Tray_Show);
-    pop_Tray->addSeparator();
-    // grp_Help: the items of the Help menu.
-    pop_Tray->addActions(f.mnu_Help->actions());
-    pop_Tray->addSeparator();
-    f.mnu_Tray_Exit->setToolTip(QStringLiteral("Exit"));
-    f.mnu_Tray_Exit->setStatusTip(QStringLiteral("Quits the application"));
-    pop_Tray->addAction(f.mnu_Tray_Exit);
-
-    TrayIcon_ = new QSystemTrayIcon(windowIcon(), this);
-    TrayIcon_->setObjectName(QStringLiteral("TrayIcon"));
-    TrayIcon_->setToolTip(QStringLiteral(QUILLORA_PRODUCT_NAME));
-    TrayIcon_->setContextMenu(pop_Tray);
-    connect(TrayIcon_, &QSystemTrayIcon::activated, this,
-            GuardedSlot([this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger) {
-                    EOnClick(TrayIcon_);
-                }
-            }));
-    connect(f.mnu_Tray_Show, &QAction::triggered, this,
-            GuardedSlot([this](auto&&...) { EOnClick(ui_->mnu_Tray_Show); }));
-    connect(f.mnu_Tray_Exit, &QAction::triggered, this,
-            GuardedSlot([this](auto&&...) { EOnClick(ui_->mnu_Tray_Exit); }));
+// The auto-save's failure shows while AutoSave is on.
+void TFmMain::ShowAutoSaveState() {
+    const TAutoSaver& saver = message_->AutoSaver();
+    status_->ShowAutoSaveState(ui_->mnu_Opt_AutoSave->isChecked() && saver.Failing(),
+                               saver.LastError());
 }
 
 void TFmMain::ArrangePanels() {

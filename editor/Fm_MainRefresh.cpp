@@ -1,14 +1,14 @@
 // The way from a change of the text to what it causes: the auto-save of the
 // message and the refreshed preview, and how their failures are shown.
-#include <QLabel>
 #include <QTextDocument>
 #include <QTimer>
 
 #include "app/AppError.h"
-#include "app/U_Cmn_Files.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
 #include "editor/MessageBuffer.h"
+#include "editor/MessageKeeper.h"
+#include "editor/StatusBar.h"
 #include "markup/Frm_Html.h"
 #include "markup/PreviewDocument.h"
 #include "ui_Fm_Main.h"
@@ -17,20 +17,9 @@ void TFmMain::EOnChange() {
     // The text is read once for both steps.
     const QString text = ui_->memo_Main->Text();
     if (ui_->mnu_Opt_AutoSave->isChecked()) {
-        AutoSave(text);
+        message_->AutoSave(text);
     }
     RefreshPreview(text);
-}
-
-void TFmMain::AutoSave(const QString& text) {
-    autoSaver_.Save(ProgramFolder() + kAutoSaveFile, text);
-    ShowAutoSaveState();
-}
-
-void TFmMain::ShowAutoSaveState() {
-    const bool failing = ui_->mnu_Opt_AutoSave->isChecked() && autoSaver_.Failing();
-    autoSaveState_->setText(failing ? autoSaveFailedText_ : QString());
-    autoSaveState_->setToolTip(failing ? autoSaver_.LastError() : QString());
 }
 
 const QString& TFmMain::PreviewDocument() const {
@@ -38,9 +27,7 @@ const QString& TFmMain::PreviewDocument() const {
 }
 
 void TFmMain::ShowPreviewState() {
-    const bool failing = previewFailure_.Failing();
-    previewState_->setText(failing ? QStringLiteral("Preview failed") : QString());
-    previewState_->setToolTip(failing ? previewFailure_.LastError() : QString());
+    status_->ShowPreviewState(previewFailure_.Failing(), previewFailure_.LastError());
 }
 
 // The editor keeps working whatever the preview does: a document that cannot
@@ -152,14 +139,4 @@ void TFmMain::ReportAfterThisEvent(const QString& text) {
     // Queued on the window: a report still pending when the window goes is
     // dropped with it.
     QTimer::singleShot(0, this, [text] { ReportError(text); });
-}
-
-// Without tags every Format command does nothing; say so once rather than
-// leave Ctrl+B silently dead.
-void TFmMain::ShowMissingTagsNotice() {
-    if (dm_.str_Tags().HasNoTags()) {
-        lbl_AutoHint->setText(
-            QStringLiteral("Formatting commands insert nothing: no tags in \"%1\".")
-                .arg(ProgramFolder() + TTagCatalogue::kFile));
-    }
 }

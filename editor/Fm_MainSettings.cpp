@@ -13,12 +13,13 @@
 #include <QToolBar>
 
 #include "app/AppError.h"
-#include "app/LanguageNames.h"
 #include "app/Themes.h"
 #include "app/Translator.h"
 #include "app/U_Cmn_Files.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
+#include "editor/Frm_Find.h"
+#include "editor/LanguagesMenu.h"
 #include "editor/PanelPlacement.h"
 #include "editor/SpellingMenu.h"
 #include "markup/Frm_Html.h"
@@ -26,7 +27,7 @@
 
 // The main window's settings: what lasts between runs (placement, options,
 // language, toolbar layout, theme), the defaults snapshot and its return, and
-// the Themes and Languages submenus.
+// the Themes submenu with what follows the theme.
 
 namespace {
 
@@ -34,6 +35,9 @@ const QString kPropertySet = QStringLiteral("FmMain");
 const QString kLanguagesFolder = QStringLiteral("languages/");
 const QString kSettingsExt = QStringLiteral("ini");
 const QString kDefaultsExt = QStringLiteral("defaults");
+// The theme's colours for misspelled words and for the find bar's matches.
+const QString kMisspelledColor = QStringLiteral("Misspelled");
+const QString kFindMatchColor = QStringLiteral("FindMatch");
 
 // The stored properties, named by their path from the window ("<P>" is the
 // item itself).
@@ -48,9 +52,6 @@ const QString kLanguageTagKey =
 // The dictionary chosen, "Off", or empty to follow the interface language.
 const QString kSpellingKey =
     QStringLiteral("Dock_Menu.tbar_Menu.mnu_Options.mnu_Opt_Spelling.<P>.Language");
-
-// A language name longer than this is cut in the menu.
-constexpr int kMaxLanguageNameLength = 255;
 
 // Points the settings store at another file for as long as it lives; the
 // store names the settings file again afterwards, whatever happened between.
@@ -114,13 +115,26 @@ void TFmMain::SetUpSettings() {
     dm_.Translator().Register(this, kPropertySet,
                               [this](const TTextLookup& lookup) { ApplyTexts(lookup); });
     SpreadWindowFont();
-    connect(&dm_.Switcher(), &TThemeSwitcher::ThemeChanged, this, [this] {
-        // A new style sheet hands the parts fonts of its own again, and the
-        // editor's colours, which it keeps for its selection, are the old
-        // theme's until it takes the new palette afresh.
-        SpreadWindowFont();
-        ui_->memo_Main->setPalette(QPalette());
-    });
+}
+
+// In this order: a new style sheet hands the parts fonts of its own again,
+// and the editor's colours, which it keeps for its selection, are the old
+// theme's until it takes the new palette afresh; what is coloured from the
+// editor's palette comes after that.
+void TFmMain::EOnThemeChanged(const TTheme& theme) {
+    SpreadWindowFont();
+    ui_->memo_Main->setPalette(QPalette());
+    ShowTheme(theme);
+}
+
+// What the window shows of the theme beside the style: the markup's
+// colours, the find bar's matches and the ticked item of the Themes submenu.
+void TFmMain::ShowTheme(const TTheme& theme) {
+    spelling_->SetColors(MarkupColors(ui_->memo_Main->palette(), theme.Color(kMisspelledColor)));
+    ui_->pnl_Find->SetMatchColor(theme.Color(kFindMatchColor));
+    for (QAction* item : grp_Themes->actions()) {
+        item->setChecked(item->text() == theme.name);
+    }
 }
 
 // Under a style sheet (every theme keeps one) Qt hands a window's font on to
@@ -136,28 +150,22 @@ void TFmMain::BuildThemesMenu() {
     for (const QString& name : ThemeNames()) {
         QAction* item = ui_->mnu_View_Themes->addAction(name);
         item->setCheckable(true);
-        item->setChecked(name == dm_.Switcher().Theme());
         grp_Themes->addAction(item);
         connect(item, &QAction::triggered, this,
                 GuardedSlot([this, name](auto&&...) { dm_.Switcher().SetTheme(name); }));
     }
-    connect(&dm_.Switcher(), &TThemeSwitcher::ThemeChanged, this, [this](const QString& name) {
-        for (QAction* item : grp_Themes->actions()) {
-            item->setChecked(item->text() == name);
-        }
-    });
 }
 
 void TFmMain::LoadWindowState() {
     const TIniFile ini = dm_.PropStorMan().Load();
-    QString theme;
     {
         // Floating panels come back where they floated, not beside the window.
         THeldPlacer held(findChild<TFloatingPanelPlacer*>());
-        theme = Customizer->Load(ini);
+        Customizer->Load(ini);
     }
-    // A theme that is not on offer leaves the current one.
-    dm_.Switcher().SetTheme(theme);
+    // The theme of the settings file is current already since the start;
+    // the defaults file may name another.
+    dm_.Switcher().Load(ini);
     PropStorageLoad(ini);
     FindAndZoomLoad(ini);
     EAfterLoadProps();
@@ -165,7 +173,8 @@ void TFmMain::LoadWindowState() {
 
 void TFmMain::SaveWindowState() {
     dm_.PropStorMan().Modify([this](TIniFile& ini) {
-        Customizer->Save(ini, dm_.Switcher().Theme());
+        Customizer->Save(ini);
+        dm_.Switcher().Save(ini);
         PropStorageSave(ini);
         FindAndZoomSave(ini);
     });
@@ -217,7 +226,7 @@ void TFmMain::PropStorageLoad(const TIniFile& ini) {
     bool ok = false;
     const int tag = set.Value(kLanguageTagKey).trimmed().toInt(&ok);
     if (ok && tag >= 0) {
-        languageTag_ = tag;
+        languages_->SetTag(tag);
     }
     spelling_->SetChoice(set.Value(kSpellingKey).trimmed());
 }
@@ -228,7 +237,7 @@ void TFmMain::PropStorageSave(TIniFile& ini) const {
     set.SetValue(kAutoSaveKey, TPropStorMan::FromBool(ui_->mnu_Opt_AutoSave->isChecked()));
     set.SetValue(kPSelectionKey, TPropStorMan::FromBool(ui_->mnu_Opt_PSelection->isChecked()));
     set.SetValue(kShortTagsKey, TPropStorMan::FromBool(ui_->mnu_Opt_ShortTags->isChecked()));
-    set.SetValue(kLanguageTagKey, QString::number(languageTag_));
+    set.SetValue(kLanguageTagKey, QString::number(languages_->Tag()));
     set.SetValue(kSpellingKey, spelling_->Choice());
     for (const auto& entry : set.Entries()) {
         ini.SetValue(kPropertySet, entry.name, entry.value);
@@ -236,12 +245,7 @@ void TFmMain::PropStorageSave(TIniFile& ini) const {
 }
 
 void TFmMain::EAfterLoadProps() {
-    TTranslator& translator = dm_.Translator();
-    // The stored index counts only where language files are there to choose
-    // from; an index beyond the list means the built-in language.
-    if (translator.ScanFolder(ProgramFolder() + kLanguagesFolder)) {
-        translator.SwitchToIndex(languageTag_);
-    }
+    languages_->SwitchToChosen(ProgramFolder() + kLanguagesFolder);
 }
 
 TWindowPlacement TFmMain::Placement() const {
@@ -271,30 +275,4 @@ void TFmMain::ApplyPlacement(const TWindowPlacement& placement) {
     if (placement.maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
-}
-
-void TFmMain::RebuildLanguagesMenu() {
-    QMenu* menu = ui_->mnu_View_Languages;
-    menu->clear();
-    delete languageItems_;
-    languageItems_ = new QActionGroup(menu);
-    const TTranslator& translator = dm_.Translator();
-    const QList<TLanguage>& languages = translator.Languages();
-    for (qsizetype i = 0; i < languages.size(); ++i) {
-        QAction* item =
-            menu->addAction(LanguageDisplayName(languages[i].langId).left(kMaxLanguageNameLength));
-        item->setCheckable(true);
-        item->setChecked(i == translator.CurrentIndex());
-        languageItems_->addAction(item);
-        connect(item, &QAction::triggered, this,
-                GuardedSlot([this, item](auto&&...) { EOnClick(item); }));
-    }
-}
-
-void TFmMain::ChooseLanguage(QAction* item) {
-    const int index = int(ui_->mnu_View_Languages->actions().indexOf(item));
-    dm_.Translator().SwitchToIndex(index);
-    // Kept only once the switch has worked, so that a file that fails is not
-    // tried again at the next start.
-    languageTag_ = index;
 }

@@ -1,7 +1,6 @@
 #include <QMenu>
 #include <QTextCursor>
 
-#include "app/Themes.h"
 #include "app/Translator.h"
 #include "app/U_Cmn_Files.h"
 #include "editor/Dm_Main.h"
@@ -11,8 +10,8 @@
 #include "ui_Fm_Main.h"
 
 // The main window's part in highlighting and spell checking: the spelling
-// object on the editor, its submenu under Options, its colours from the
-// theme, and the editor's context menu with the misspelled word's items.
+// object on the editor, its submenu under Options, and the editor's context
+// menu with the misspelled word's items.
 
 namespace {
 
@@ -40,14 +39,6 @@ void TFmMain::SetUpSpelling() {
                               [this](const TTextLookup& lookup) { spelling_->ApplyTexts(lookup); });
     connect(&dm_.Translator(), &TTranslator::LanguageChanged, spelling_,
             &TSpelling::EOnLanguageChanged);
-    ApplyMarkupColors();
-    connect(&dm_.Switcher(), &TThemeSwitcher::ThemeChanged, this, [this] { ApplyMarkupColors(); });
-}
-
-void TFmMain::ApplyMarkupColors() {
-    const std::optional<TThemeData> theme = LoadThemeData(CurrentThemeName());
-    const QColor misspelled = theme ? theme->colors.value(QStringLiteral("Misspelled")) : QColor();
-    spelling_->SetColors(MarkupColors(ui_->memo_Main->palette(), misspelled));
 }
 
 void TFmMain::ShowEditorMenu(const QPoint& at) {

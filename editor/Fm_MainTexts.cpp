@@ -1,6 +1,5 @@
 #include <QAction>
 #include <QDockWidget>
-#include <QLabel>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QToolBar>
@@ -11,6 +10,8 @@
 #include "editor/ColorButton.h"
 #include "editor/Fm_Main.h"
 #include "editor/MenuBar.h"
+#include "editor/StatusBar.h"
+#include "editor/TrayIcon.h"
 #include "ui_Fm_Main.h"
 
 // The main window's translatable texts. The numbers are the ones language
@@ -27,7 +28,7 @@ struct TWindowParts {
     Ui::TFmMain& f;
     TColorButton* btn_Color;
     QSystemTrayIcon* TrayIcon;
-    QString& autoSaveFailedText;
+    TStatusBar& status;
 };
 
 using TSetText = void (*)(TWindowParts& p, const QString& text);
@@ -117,7 +118,9 @@ const TWindowText kTexts[] = {
     {48, "Show", [](TWindowParts& p, const QString& t) { p.f.mnu_Tray_Show->setText(t); }},
     {49, "E&xit", [](TWindowParts& p, const QString& t) { p.f.mnu_Tray_Exit->setText(t); }},
     {50, "Exit|Quits the application", [](TWindowParts& p, const QString& t) { SetHint(p.f.mnu_Tray_Exit, t); }},
-    {51, "AutoSave failed", [](TWindowParts& p, const QString& t) { p.autoSaveFailedText = t; }},
+    {51, "AutoSave failed", [](TWindowParts& p, const QString& t) { p.status.SetAutoSaveFailedText(t); }},
+    {52, "Preview failed", [](TWindowParts& p, const QString& t) { p.status.SetPreviewFailedText(t); }},
+    {53, "Formatting commands insert nothing: no tags in \"%1\".", [](TWindowParts& p, const QString& t) { p.status.SetMissingTagsText(t); }},
 };
 // clang-format on
 
@@ -128,9 +131,8 @@ QList<TTextEntry> TFmMain::Texts() {
 }
 
 void TFmMain::ApplyTexts(const TTextLookup& lookup) {
-    TWindowParts parts{*this, *ui_, btn_Color, TrayIcon_, autoSaveFailedText_};
+    TWindowParts parts{*this, *ui_, btn_Color, tray_->TrayIcon(), *status_};
     for (const TWindowText& row : kTexts) {
         row.apply(parts, LookUpText(lookup, row.number, QString::fromUtf8(row.english)));
     }
-    ShowAutoSaveState();
 }

@@ -5,7 +5,6 @@
 #include "app/AppError.h"
 #include "app/Fonts.h"
 #include "app/PropStorMan.h"
-#include "app/Themes.h"
 #include "editor/ActionTable.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
@@ -28,8 +27,6 @@ const QString kFindSection = QStringLiteral("Find");
 const QString kMatchCaseKey = QStringLiteral("MatchCase");
 const QString kWholeWordsKey = QStringLiteral("WholeWords");
 const QString kWrapAroundKey = QStringLiteral("WrapAround");
-// The theme's colour for the find bar's matches.
-const QString kFindMatchColor = QStringLiteral("FindMatch");
 
 }  // namespace
 
@@ -43,12 +40,6 @@ void TFmMain::SetUpFindAndZoom() {
     TFrmFind* bar = f.pnl_Find;
     dm_.Translator().Register(bar, TFrmFind::kSection,
                               [bar](const TTextLookup& lookup) { bar->ApplyTexts(lookup); });
-    const auto takeMatchColor = [this] {
-        const std::optional<TThemeData> theme = LoadThemeData(dm_.Switcher().Theme());
-        ui_->pnl_Find->SetMatchColor(theme ? theme->colors.value(kFindMatchColor) : QColor());
-    };
-    takeMatchColor();
-    connect(&dm_.Switcher(), &TThemeSwitcher::ThemeChanged, this, takeMatchColor);
     for (const TActionRow& row : ActionTable()) {
         if (row.kind == TActionKind::WindowCommand) {
             QAction* action = dm_.Action(row.id);

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPalette>
-#include <QPointer>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,11 +17,6 @@
 namespace {
 
 constexpr char16_t kParagraphBreak = u'\u2029';
-
-QPointer<TMessageBuffer>& BufferReference() {
-    static QPointer<TMessageBuffer> buffer;
-    return buffer;
-}
 
 // The editor keeps one paragraph break (U+2029) between lines; the rest of the
 // program sees CR LF. Everything else is handed over unit for unit, so no
@@ -410,12 +404,4 @@ void TMessageBuffer::ShowSelectionWithoutFocus() {
     if (differs) {
         setPalette(colours);
     }
-}
-
-TMessageBuffer* MessageBuffer() {
-    return BufferReference();
-}
-
-void SetMessageBuffer(TMessageBuffer* buffer) {
-    BufferReference() = buffer;
 }

@@ -105,7 +105,3 @@ private:
     bool textEdited_ = false;           // characters changed since the last textChanged
     const Forms* inserting_ = nullptr;  // what InsertOver puts in place meanwhile
 };
-
-// The program-wide buffer reference, set by the main window when it is made.
-TMessageBuffer* MessageBuffer();
-void SetMessageBuffer(TMessageBuffer* buffer);

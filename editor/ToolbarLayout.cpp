@@ -20,7 +20,6 @@ namespace {
 
 const QString kItems = QStringLiteral("Items");
 const QString kExtraOptions = QStringLiteral("ExtraOptions");
-const QString kTheme = QStringLiteral("Theme");
 const QString kLayouts = QStringLiteral("Layouts");
 const QString kLayoutName = QStringLiteral("LastLayout");
 const QString kCount = QStringLiteral("Count");
@@ -127,9 +126,8 @@ bool ValidKeySequence(const QKeySequence& sequence) {
 
 }  // namespace
 
-void TCustomizer::Save(TIniFile& ini, const QString& theme) const {
+void TCustomizer::Save(TIniFile& ini) const {
     SaveItems(ini);
-    ini.SetValue(kExtraOptions, kTheme, theme);
     ini.EraseSection(kLayouts);
     ini.SetValue(kLayouts, kCount, QStringLiteral("1"));
     ini.SetValue(kLayouts, QStringLiteral("0"), kLayoutName);
@@ -252,7 +250,7 @@ void TCustomizer::SaveDockSizes(TIniFile& ini) const {
                  QString::fromLatin1(parts_.centre->saveState(kStateVersion).toBase64()));
 }
 
-QString TCustomizer::Load(const TIniFile& ini) const {
+void TCustomizer::Load(const TIniFile& ini) const {
     LoadItems(ini);
     bool hasLayout = false;
     const TNameValueList layouts = ini.Section(kLayouts);
@@ -272,7 +270,6 @@ QString TCustomizer::Load(const TIniFile& ini) const {
             LoadDockSizes(ini);
         }
     }
-    return ini.Value(kExtraOptions, kTheme).trimmed();
 }
 
 void TCustomizer::LoadItems(const TIniFile& ini) const {

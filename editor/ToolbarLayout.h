@@ -10,12 +10,11 @@ class QMainWindow;
 class QToolBar;
 
 // The main window's layout keeper: the items of the toolbars with their
-// shortcuts, where each toolbar and panel is and whether it is shown, the
-// sizes of the docks, and the theme, kept in the settings file in readable
-// sections:
+// shortcuts, where each toolbar and panel is and whether it is shown, and the
+// sizes of the docks, kept in the settings file in readable sections (the
+// theme switcher keeps the theme's name beside them, in [ExtraOptions]):
 //   [Items]              Count, then "0", "1", ...: toolbar,item,shortcut
 //                        (item "-" is a separator, shortcut "0" none)
-//   [ExtraOptions]       Theme
 //   [Layouts]            Count, then "0": the layout names (only LastLayout)
 //   [LastLayout @ NAME]  per toolbar and panel: Visible, Dock (Top, Bottom,
 //                        Left, Right or Floating), LastDock, Row, Position,
@@ -39,11 +38,10 @@ public:
 
     explicit TCustomizer(Parts parts) : parts_(std::move(parts)) {}
 
-    // Writes the layout and theme into ini.
-    void Save(TIniFile& ini, const QString& theme) const;
-    // Puts the layout of ini back; returns the stored theme name (empty when
-    // there is none).
-    QString Load(const TIniFile& ini) const;
+    // Writes the layout into ini.
+    void Save(TIniFile& ini) const;
+    // Puts the layout of ini back.
+    void Load(const TIniFile& ini) const;
 
 private:
     void SaveItems(TIniFile& ini) const;

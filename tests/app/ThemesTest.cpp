@@ -137,5 +137,5 @@ TEST(Themes, SwitcherMakesAThemeCurrentForTheWholeApplication) {
     EXPECT_FALSE(qApp->styleSheet().contains(u'{'));
     EXPECT_FALSE(qApp->styleSheet().isEmpty());
     EXPECT_EQ(changed.count(), 2);
-    EXPECT_EQ(changed.at(1).at(0).toString(), QStringLiteral("Default"));
+    EXPECT_EQ(changed.at(1).at(0).value<TTheme>().name, QStringLiteral("Default"));
 }

@@ -7,6 +7,7 @@
 
 #include "editor/Dm_Main.h"
 #include "editor/MessageBuffer.h"
+#include "editor/MessageKeeper.h"
 #include "tests/editor/FakeCommandUi.h"
 #include "tests/support/TestSupport.h"
 
@@ -22,9 +23,8 @@ protected:
         dm_.SetCommandUi(std::move(ui));
         dm_.SetShortTagsSource([this] { return shortTags_; });
         buffer_.SetPersistentSelectionSource([this] { return persistent_; });
-        SetMessageBuffer(&buffer_);
+        dm_.SetMessageKeeper(&message_);
     }
-    ~Commands() override { SetMessageBuffer(nullptr); }
 
     void Run(const char* name) {
         QAction* action = dm_.Action(QLatin1String(name));
@@ -41,6 +41,7 @@ protected:
     TempProgramFolder folder_;
     TDmMain dm_;
     TMessageBuffer buffer_;
+    TMessageKeeper message_{buffer_, folder_.Path(), ReportError};
     TFakeCommandUi* ui_ = nullptr;
     bool shortTags_ = false;
     bool persistent_ = true;

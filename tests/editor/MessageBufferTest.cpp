@@ -1,6 +1,5 @@
 #include <functional>
 #include <gtest/gtest.h>
-#include <memory>
 
 #include <QApplication>
 #include <QClipboard>
@@ -615,14 +614,6 @@ TEST_F(MessageBufferTest, SelectionLooksTheSameAfterTheApplicationPaletteChanges
     QApplication::setPalette(before);
     EXPECT_EQ(seen.color(QPalette::Active, QPalette::Highlight), QColor(0, 0, 200));
     EXPECT_EQ(seen.color(QPalette::Inactive, QPalette::Highlight), QColor(0, 0, 200));
-}
-
-TEST(MessageBufferReference, IsTheBufferSetAndForgetsABufferThatIsGone) {
-    auto buffer = std::make_unique<TMessageBuffer>();
-    SetMessageBuffer(buffer.get());
-    EXPECT_EQ(MessageBuffer(), buffer.get());
-    buffer.reset();
-    EXPECT_EQ(MessageBuffer(), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QStatusTipEvent>
 #include <QTextBrowser>
 #include <QToolBar>
 
@@ -239,6 +241,80 @@ TEST_F(Settings, ThemesMenuListsDefaultThenTheOthersByNameAndTicksTheCurrent) {
     EXPECT_EQ(QColor(shown.pixel(4, shown.height() - 4)), QColor(Qt::white));
     EXPECT_FALSE(ThemeItem(QStringLiteral("Aluminum"))->isChecked());
     EXPECT_TRUE(ThemeItem(QStringLiteral("Zezio"))->isChecked());
+}
+
+// Counts the changes of the application's palette, one for each theme put in
+// place, for as long as it lives.
+class ThemeApplications : public QObject {
+public:
+    ThemeApplications() { qApp->installEventFilter(this); }
+    ~ThemeApplications() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+            ++count;
+        }
+        return false;
+    }
+};
+
+// The stored theme is read and applied once, before the window is made, so
+// that the window is built and shown in it and no other theme goes on first.
+TEST_F(Settings, TheStoredThemeIsAppliedOnceBeforeTheWindowIsMade) {
+    ThemeItem(QStringLiteral("Whidbey"))->trigger();
+    Stop();
+    int once = 0;
+    {
+        ApplyTheme(QStringLiteral("Default"));  // as the splash leaves it
+        ThemeApplications applications;
+        ApplyTheme(QStringLiteral("Whidbey"));
+        once = applications.count;
+        ApplyTheme(QStringLiteral("Default"));
+    }
+    ASSERT_GT(once, 0);
+
+    ThemeApplications applications;
+    dm_ = std::make_unique<TDmMain>();
+    EXPECT_EQ(CurrentThemeName(), QStringLiteral("Whidbey"));
+    EXPECT_EQ(applications.count, once);
+    QSignalSpy changed(&dm_->Switcher(), &TThemeSwitcher::ThemeChanged);
+    fm_ = std::make_unique<TFmMain>(*dm_);
+    fm_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fm_.get()));
+    EXPECT_EQ(applications.count, once);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_TRUE(ThemeItem(QStringLiteral("Whidbey"))->isChecked());
+    EXPECT_TRUE(recorder_.Errors().isEmpty()) << recorder_.Errors().join(u'\n').toStdString();
+}
+
+// The status bar's notices are the window's texts: they come in the stored
+// language from the start, and a notice still shown follows a switch.
+TEST_F(Settings, TheStatusBarsNoticesFollowTheLanguage) {
+    LanguageItems().at(1)->trigger();  // Deutsch
+    Stop();
+    const QString catalogue = folder_.File(QStringLiteral("tags/Korvane.ini"));
+    ASSERT_TRUE(QFile::remove(catalogue));
+    ASSERT_TRUE(QFile::remove(folder_.File(QStringLiteral("preview/Korvane.html"))));
+    Start();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(
+        fm_->AutoHintLabel()->text(),
+        QStringLiteral("Formatierbefehle fügen nichts ein: keine Tags in \"%1\".").arg(catalogue));
+    EXPECT_EQ(fm_->PreviewStateLabel()->text(), QStringLiteral("Vorschau fehlgeschlagen"));
+
+    LanguageItems().at(2)->trigger();  // Russian
+    EXPECT_EQ(fm_->AutoHintLabel()->text(),
+              QStringLiteral("Команды форматирования ничего не вставляют: нет тегов в \"%1\".")
+                  .arg(catalogue));
+    EXPECT_EQ(fm_->PreviewStateLabel()->text(), QStringLiteral("Ошибка предпросмотра"));
+    // Once a hint has taken the notice's place, a switch does not bring it back.
+    QStatusTipEvent hint(QStringLiteral("Cuts the selection"));
+    QCoreApplication::sendEvent(fm_.get(), &hint);
+    LanguageItems().at(0)->trigger();
+    EXPECT_EQ(fm_->AutoHintLabel()->text(), QStringLiteral("Cuts the selection"));
+    EXPECT_EQ(fm_->PreviewStateLabel()->text(), QStringLiteral("Preview failed"));
 }
 
 // Every theme keeps a style sheet, under which Qt passes a window's font on

@@ -1,0 +1,95 @@
+#include "editor/StatusBar.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStyle>
+
+namespace {
+
+// The hint label: the text is cut with an ellipsis at the end rather than
+// widening the window.
+class TElidedLabel : public QLabel {
+public:
+    explicit TElidedLabel(QWidget* parent) : QLabel(parent) {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        style()->drawItemText(
+            &painter, area, Qt::AlignVCenter | Qt::AlignLeft, palette(), isEnabled(),
+            fontMetrics().elidedText(text(), Qt::ElideRight, area.width()), foregroundRole());
+    }
+};
+
+QLabel* StateLabel(QStatusBar* bar, const QString& name) {
+    auto* label = new QLabel(bar);
+    label->setObjectName(name);
+    bar->addPermanentWidget(label);
+    return label;
+}
+
+}  // namespace
+
+TStatusBar::TStatusBar(QStatusBar* bar)
+    : QObject(bar),
+      lbl_AutoHint(new TElidedLabel(bar)),
+      autoSaveState_(StateLabel(bar, QStringLiteral("lbl_AutoSaveState"))),
+      previewState_(StateLabel(bar, QStringLiteral("lbl_PreviewState"))) {
+    autoSave_.label = autoSaveState_;
+    preview_.label = previewState_;
+    lbl_AutoHint->setObjectName(QStringLiteral("lbl_AutoHint"));
+    bar->addWidget(lbl_AutoHint, 1);
+}
+
+void TStatusBar::ShowHint(const QString& hint) {
+    missingTagsFile_.clear();
+    lbl_AutoHint->setText(hint);
+    lbl_AutoHint->update();
+}
+
+void TStatusBar::ShowMissingTags(const QString& catalogueFile) {
+    missingTagsFile_ = catalogueFile;
+    ShowNotice();
+}
+
+void TStatusBar::ShowNotice() {
+    if (!missingTagsFile_.isEmpty()) {
+        lbl_AutoHint->setText(missingTagsText_.arg(missingTagsFile_));
+    }
+}
+
+void TStatusBar::ShowAutoSaveState(bool failing, const QString& error) {
+    autoSave_.failing = failing;
+    autoSave_.error = error;
+    Show(autoSave_);
+}
+
+void TStatusBar::ShowPreviewState(bool failing, const QString& error) {
+    preview_.failing = failing;
+    preview_.error = error;
+    Show(preview_);
+}
+
+void TStatusBar::Show(const TFailureState& state) {
+    state.label->setText(state.failing ? state.text : QString());
+    state.label->setToolTip(state.failing ? state.error : QString());
+}
+
+void TStatusBar::SetAutoSaveFailedText(const QString& text) {
+    autoSave_.text = text;
+    Show(autoSave_);
+}
+
+void TStatusBar::SetPreviewFailedText(const QString& text) {
+    preview_.text = text;
+    Show(preview_);
+}
+
+void TStatusBar::SetMissingTagsText(const QString& text) {
+    missingTagsText_ = text;
+    ShowNotice();
+}
