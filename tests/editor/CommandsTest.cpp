@@ -96,6 +96,30 @@ TEST(CommandsCatalogue, AFormatCommandIsEnabledExactlyWhileTheCatalogueGivesItAT
     EXPECT_TRUE(dm.Action(TActionId::InsLine)->isEnabled());
 }
 
+// Until a window gives the data module a message, the commands that work on
+// it have nothing to work on and do nothing.
+TEST(CommandsWithoutAMessage, DoNothing) {
+    ErrorRecorder recorder;
+    TempProgramFolder folder(true);
+    TDmMain dm;
+    auto ui = std::make_unique<TFakeCommandUi>();
+    TFakeCommandUi* answers = ui.get();
+    dm.SetCommandUi(std::move(ui));
+    answers->openAnswer = folder.File(QStringLiteral("ReadMe.txt"));
+    answers->saveAnswer = folder.File(QStringLiteral("out.txt"));
+    answers->textAnswer = QStringLiteral("x");
+    answers->linksAnswer = QStringLiteral("y");
+    for (const TActionRow& row : ActionTable()) {
+        if (row.kind == TActionKind::Command || row.kind == TActionKind::FileOpen ||
+            row.kind == TActionKind::FileSaveAs) {
+            dm.Action(row.id)->trigger();
+        }
+    }
+    dm.InsertImage(QStringLiteral("http://x/y.png"));
+    EXPECT_FALSE(QFile::exists(folder.File(QStringLiteral("out.txt"))));
+    EXPECT_TRUE(recorder.Errors().isEmpty()) << recorder.Errors().join(u'\n').toStdString();
+}
+
 TEST_F(Commands, ShortTagsAreReadAtEachCommand) {
     Select(QStringLiteral("x"), 0, 1);
     Run("act_Fmt_Center");

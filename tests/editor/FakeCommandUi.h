@@ -27,18 +27,22 @@ public:
     QList<QUrl> openedUrls;
     bool browserStarts = true;  // what the desktop answers when asked to open an address
     int fileDialogs = 0;
-    QStringList dialogs;  // the dialogs and boxes shown, in order
+    QStringList dialogs;           // the dialogs and boxes shown, in order
+    QList<const QWidget*> owners;  // the window each question was asked over, in order
 
-    std::optional<QString> AskOpenFileName(QWidget*) override {
+    std::optional<QString> AskOpenFileName(QWidget* owner) override {
+        owners.append(owner);
         ++fileDialogs;
         return openAnswer;
     }
-    std::optional<QString> AskSaveFileName(QWidget*) override {
+    std::optional<QString> AskSaveFileName(QWidget* owner) override {
+        owners.append(owner);
         ++fileDialogs;
         return saveAnswer;
     }
-    std::optional<QString> AskText(QWidget*, const QString& caption, const QString& label,
+    std::optional<QString> AskText(QWidget* owner, const QString& caption, const QString& label,
                                    const QString& initial) override {
+        owners.append(owner);
         promptCaptions.append(caption);
         promptLabels.append(label);
         promptInitialTexts.append(initial);
@@ -49,15 +53,18 @@ public:
         openedUrls.append(url);
         return browserStarts;
     }
-    std::optional<QString> AskLinks(const TPropStorMan&, QWidget*) override {
+    std::optional<QString> AskLinks(const TPropStorMan&, QWidget* owner) override {
+        owners.append(owner);
         dialogs.append(QStringLiteral("DlgLinks"));
         return linksAnswer;
     }
-    std::optional<QString> AskEMail(const TPropStorMan&, QWidget*) override {
+    std::optional<QString> AskEMail(const TPropStorMan&, QWidget* owner) override {
+        owners.append(owner);
         dialogs.append(QStringLiteral("DlgEMail"));
         return eMailAnswer;
     }
-    void ShowAbout(QWidget*, const TAddresses&) override {
+    void ShowAbout(QWidget* owner, const TAddresses&) override {
+        owners.append(owner);
         dialogs.append(QStringLiteral("About"));
     }
 };

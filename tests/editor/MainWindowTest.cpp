@@ -580,6 +580,21 @@ TEST_F(MainWindow, OpenSaveAsAndNewFromTheKeyboard) {
     EXPECT_TRUE(recorder_.Errors().isEmpty());
 }
 
+// The commands ask their questions over the window that shows the message,
+// and Exit closes that window.
+TEST_F(MainWindow, TheCommandsAskOverTheWindowAndExitClosesIt) {
+    const TActionId asking[] = {TActionId::FileOpen, TActionId::FileSave,  TActionId::InsLink,
+                                TActionId::InsImage, TActionId::SpecLinks, TActionId::SpecSpam,
+                                TActionId::About};
+    for (const TActionId id : asking) {
+        dm_->Action(id)->trigger();
+    }
+    EXPECT_EQ(ui_->owners, QList<const QWidget*>(std::size(asking), fm_.get()));
+    dm_->Action(TActionId::Exit)->trigger();
+    EXPECT_FALSE(fm_->isVisible());
+    EXPECT_TRUE(recorder_.Errors().isEmpty());
+}
+
 TEST_F(MainWindow, StatusBarShowsTheLongHintOfWhatThePointerIsOver) {
     QLabel* hint = fm_->AutoHintLabel();
     EXPECT_EQ(hint->objectName(), QStringLiteral("lbl_AutoHint"));
