@@ -17,8 +17,9 @@ packages=(
   qt6-translations-l10n
   libhunspell-dev hunspell-en-us hunspell-de-de hunspell-ru
 )
-# The test that opens a hostile browser preview in a real browser needs one;
-# the test command asks for it, the editor does not need it.
+# The tests that open a hostile browser preview in a real browser and that
+# measure the preview against one need it; the test command asks for it, the
+# editor does not need it.
 if [ "${QUILLORA_WITH_BROWSER:-0}" = 1 ]; then
   packages+=(chromium)
 fi

@@ -4,7 +4,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # The tests need a browser too: one of them opens a hostile browser preview
-# in headless Chromium and checks that nothing ran.
+# in headless Chromium and checks that nothing ran, another measures the
+# preview against it.
 QUILLORA_WITH_BROWSER=1 "$here/scripts/setup.sh"
 cd "$here"
 export QT_QPA_PLATFORM=offscreen

@@ -1,29 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include "markup/BrowserPreview.h"
 #include "markup/PreviewDocument.h"
 #include "tests/support/TestSupport.h"
+#include "tools/fidelity/Chromium.h"
 
 // Preview.html in a real browser. The converter passes what the forum passes
 // (attributes slipped into [img] and [url], raw markup in moderation mode),
 // and a browser runs it; the policy written into the file must stop all of it
 // while the page, its style sheet and its pictures still load.
 namespace {
-
-QString Chromium() {
-    for (const char* name : {"chromium", "chromium-browser"}) {
-        const QString path = QStandardPaths::findExecutable(QString::fromUtf8(name));
-        if (!path.isEmpty()) {
-            return path;
-        }
-    }
-    return {};
-}
 
 struct BrowserRun {
     QString dom;  // the document as the page's scripts, had any run, left it
@@ -36,17 +26,11 @@ struct BrowserRun {
 BrowserRun Open(const QString& chromium, const QString& file) {
     QTemporaryDir profile;
     QProcess browser;
-    browser.start(
-        chromium,
-        {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-         QStringLiteral("--disable-gpu"), QStringLiteral("--user-data-dir=") + profile.path(),
-         QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
-         QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-         QStringLiteral("--disable-extensions"),
-         QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND"),
-         QStringLiteral("--enable-logging=stderr"), QStringLiteral("--v=0"),
-         QStringLiteral("--virtual-time-budget=3000"), QStringLiteral("--dump-dom"),
-         QUrl::fromLocalFile(file).toString()});
+    browser.start(chromium,
+                  HeadlessChromiumArguments(profile.path())
+                      << QStringLiteral("--enable-logging=stderr") << QStringLiteral("--v=0")
+                      << QStringLiteral("--virtual-time-budget=3000")
+                      << QStringLiteral("--dump-dom") << QUrl::fromLocalFile(file).toString());
     EXPECT_TRUE(browser.waitForFinished(90000)) << file.toStdString();
     return {QString::fromUtf8(browser.readAllStandardOutput()),
             QString::fromUtf8(browser.readAllStandardError())};
@@ -69,7 +53,7 @@ const char* const kMarks[] = {"ranimg", "ranscript", "ransvg", "ranurl", "ranloa
 }  // namespace
 
 TEST(BrowserPreviewPolicy, AHostileMessageRunsNothingInARealBrowser) {
-    const QString chromium = Chromium();
+    const QString chromium = FindChromium();
     if (chromium.isEmpty()) {
         GTEST_SKIP()
             << "no chromium here; scripts/setup.sh installs it with QUILLORA_WITH_BROWSER=1";
