@@ -130,7 +130,7 @@ struct TLines {
 };
 
 bool Heavy(const TWordMeasure& word) {
-    return word.weight >= 600 && word.ink >= kBoldInk;
+    return word.weight >= kBoldWeight && word.ink >= kBoldInk;
 }
 
 int ColourDistance(const QColor& a, const QColor& b) {
@@ -313,6 +313,16 @@ QString BoxName(const QString& kind, const TBoxMeasure& box, const QList<TWordMe
     return QStringLiteral("a %1").arg(kind);
 }
 
+// Things of one kind a reader counts: as many on each side, or they mislead.
+void CompareCounts(TFindings& findings, const QString& things, qsizetype browser,
+                   qsizetype preview) {
+    if (browser != preview) {
+        findings.Add(
+            TVerdict::Misleading, things + QStringLiteral(" missing or added"),
+            QStringLiteral("%1 in the browser, %2 in the preview").arg(browser).arg(preview));
+    }
+}
+
 bool SizeShows(double browser, double preview) {
     return std::abs(browser - preview) > std::max(kBoxShows, kBoxShareShows * browser);
 }
@@ -323,11 +333,7 @@ void CompareFrames(TFindings& findings, const TMeasures& browser, const TMeasure
                    TBoxMeasure::Kind kind, const QString& name, const QString& names) {
     const QList<TBoxMeasure> b = BoxesOf(browser, kind);
     const QList<TBoxMeasure> p = BoxesOf(preview, kind);
-    if (b.size() != p.size()) {
-        findings.Add(
-            TVerdict::Misleading, names + QStringLiteral(" missing or added"),
-            QStringLiteral("%1 in the browser, %2 in the preview").arg(b.size()).arg(p.size()));
-    }
+    CompareCounts(findings, names, b.size(), p.size());
     for (qsizetype i = 0; i < std::min(b.size(), p.size()); ++i) {
         const QString box = BoxName(name, b[i], browser.words);
         const bool wideB = b[i].rect.right() > browser.page.width + kOverflow;
@@ -355,11 +361,7 @@ void CompareFrames(TFindings& findings, const TMeasures& browser, const TMeasure
 void CompareRules(TFindings& findings, const TMeasures& browser, const TMeasures& preview) {
     const QList<TBoxMeasure> b = BoxesOf(browser, TBoxMeasure::Kind::Rule);
     const QList<TBoxMeasure> p = BoxesOf(preview, TBoxMeasure::Kind::Rule);
-    if (b.size() != p.size()) {
-        findings.Add(
-            TVerdict::Misleading, QStringLiteral("rules missing or added"),
-            QStringLiteral("%1 in the browser, %2 in the preview").arg(b.size()).arg(p.size()));
-    }
+    CompareCounts(findings, QStringLiteral("rules"), b.size(), p.size());
     for (qsizetype i = 0; i < std::min(b.size(), p.size()); ++i) {
         if (SizeShows(b[i].rect.width(), p[i].rect.width())) {
             findings.Add(TVerdict::Cosmetic, QStringLiteral("a rule of another length"),
@@ -375,12 +377,7 @@ void CompareBullets(TFindings& findings, const TMeasures& browser, const TMeasur
         return std::count_if(items.cbegin(), items.cend(),
                              [](const TBoxMeasure& item) { return item.marker; });
     };
-    const auto b = bullets(browser);
-    const auto p = bullets(preview);
-    if (b != p) {
-        findings.Add(TVerdict::Misleading, QStringLiteral("bullets missing or added"),
-                     QStringLiteral("%1 in the browser, %2 in the preview").arg(b).arg(p));
-    }
+    CompareCounts(findings, QStringLiteral("bullets"), bullets(browser), bullets(preview));
 }
 
 QString PictureState(TBoxMeasure::Picture picture) {
@@ -398,11 +395,7 @@ QString PictureState(TBoxMeasure::Picture picture) {
 void ComparePictures(TFindings& findings, const TMeasures& browser, const TMeasures& preview) {
     const QList<TBoxMeasure> b = BoxesOf(browser, TBoxMeasure::Kind::Image);
     const QList<TBoxMeasure> p = BoxesOf(preview, TBoxMeasure::Kind::Image);
-    if (b.size() != p.size()) {
-        findings.Add(
-            TVerdict::Misleading, QStringLiteral("pictures missing or added"),
-            QStringLiteral("%1 in the browser, %2 in the preview").arg(b.size()).arg(p.size()));
-    }
+    CompareCounts(findings, QStringLiteral("pictures"), b.size(), p.size());
     for (qsizetype i = 0; i < std::min(b.size(), p.size()); ++i) {
         const QString source = Quoted(b[i].source);
         if (b[i].picture != p[i].picture) {

@@ -23,6 +23,7 @@ struct TJudgement {
 
 // The tolerances of the judgement, in pixels unless said otherwise.
 namespace fidelity {
+inline constexpr int kBoldWeight = 600;             // and heavier: bold, as CSS has it
 inline constexpr double kSizeRatioMisleads = 1.25;  // text this much bigger or smaller
 inline constexpr double kSizeShows = 1.5;
 inline constexpr double kBoldInk = 1.12;             // a bold word's ink over its regular face's

@@ -17,20 +17,28 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include "app/U_Cmn_Files.h"
 #include "markup/Frm_Html.h"
+#include "markup/HtmlResources.h"
+#include "tools/fidelity/FidelityJudge.h"
 #include "tools/fidelity/Renderings.h"
 
 namespace {
 
+// Resizing the frame to the page's height may show or hide a scroll bar,
+// which changes the width and so the height again; it settles in two.
 constexpr int kSettlePasses = 4;
-constexpr int kBoldWeight = 600;
+// Smaller than this, what stands in for a missing picture is no mark a
+// reader sees.
 constexpr int kMarkSide = 4;
+// Letters enough to weigh a face; more only take time.
 constexpr int kLongestInkSample = 32;
+constexpr int kInkMargin = 4;
+// Antialiased edges of the background are still background.
 constexpr int kBackgroundTolerance = 24;
-// A name no collection, cache or program folder holds: what the view is
-// given for it is what it shows for a missing picture.
-const QString kNoSuchPicture = QStringLiteral("quillora-fidelity-no-such-picture.png");
 
+// Words end at white space (the view's line and paragraph separators among
+// it) and at pictures, as a browser's do.
 bool Separates(QChar c) {
     return c.isSpace() || c == QChar::ObjectReplacementCharacter;
 }
@@ -47,13 +55,14 @@ QImage ImageOf(const QVariant& resource) {
 
 qint64 InkOf(const QFont& font, const QString& text) {
     const QFontMetricsF metrics(font);
-    QImage image(QSize(qCeil(metrics.horizontalAdvance(text)) + 8, qCeil(metrics.height()) + 8),
+    QImage image(QSize(qCeil(metrics.horizontalAdvance(text)), qCeil(metrics.height())) +
+                     QSize(2 * kInkMargin, 2 * kInkMargin),
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(4, 4 + metrics.ascent()), text);
+    painter.drawText(QPointF(kInkMargin, kInkMargin + metrics.ascent()), text);
     painter.end();
     qint64 ink = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -100,13 +109,12 @@ bool Visible(const QImage& image, const QRect& rect, const QColor& background) {
 // the page, whose top left corner the view shows at the image's.
 class TPreviewMeasurer {
 public:
-    TPreviewMeasurer(THtmlViewer* viewer, const QImage& image)
+    TPreviewMeasurer(THtmlViewer* viewer, const QImage& image, const QStringList& collections)
         : viewer_(viewer),
           document_(viewer->document()),
           layout_(document_->documentLayout()),
           image_(image),
-          missing_(
-              ImageOf(viewer->loadResource(QTextDocument::ImageResource, QUrl(kNoSuchPicture)))) {
+          collections_(collections) {
         measures_.page.background = MostCommonColour(image);
     }
 
@@ -203,11 +211,23 @@ private:
         word.italic = format.fontItalic();
         word.underline = format.fontUnderline();
         word.face = face.familyName();
-        word.ink = word.weight >= kBoldWeight ? BoldInk(face, format, text) : 0;
+        word.ink = word.weight >= fidelity::kBoldWeight ? BoldInk(face, format, text) : 0;
         word.color = format.hasProperty(QTextFormat::ForegroundBrush)
                          ? format.foreground().color()
                          : viewer_->palette().color(QPalette::Text);
         measures_.words.append(word);
+    }
+
+    // The picture the frame's lookup finds for a source; none where it finds
+    // no file. A picture shown in its place is anything else: a mark.
+    QImage PictureFile(const QString& source) const {
+        const QString path = ImageFile(ProgramFolder(), collections_, source);
+        return path.isEmpty() ? QImage() : QImage(path);
+    }
+
+    static bool SamePicture(const QImage& a, const QImage& b) {
+        return !b.isNull() &&
+               a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
     }
 
     void MeasureImage(QTextLayout* layout, const QPointF& origin, int position,
@@ -228,7 +248,7 @@ private:
         box.source = format.name();
         box.rect = QRectF(origin.x() + line.cursorToX(position),
                           origin.y() + line.y() + line.ascent() - height, width, height);
-        const bool found = !shown.isNull() && shown != missing_;
+        const bool found = !shown.isNull() && SamePicture(shown, PictureFile(format.name()));
         const bool mark = box.rect.width() >= kMarkSide && box.rect.height() >= kMarkSide &&
                           Visible(image_, box.rect.toAlignedRect(), measures_.page.background);
         box.picture = found  ? TBoxMeasure::Picture::Shown
@@ -280,7 +300,7 @@ private:
     QTextDocument* document_;
     QAbstractTextDocumentLayout* layout_;
     const QImage& image_;
-    QImage missing_;
+    QStringList collections_;
     TMeasures measures_;
 };
 
@@ -336,6 +356,6 @@ TRendering RenderInPreview(const QString& document, int width, const QStringList
     TRendering rendering;
     rendering.image =
         frame.grab(QRect(viewport->mapTo(&frame, QPoint()), viewport->size())).toImage();
-    rendering.measures = TPreviewMeasurer(viewer, rendering.image).Measure();
+    rendering.measures = TPreviewMeasurer(viewer, rendering.image, collections).Measure();
     return rendering;
 }

@@ -23,7 +23,9 @@ QColor MostCommonColour(const QImage& image);
 // The preview side: the document loaded into a preview frame width pixels
 // wide, as the editor loads it (LoadDocument, the smile collections in
 // collections), the frame made as tall as the page so that all of it shows,
-// then grabbed and measured from the view's laid-out document. The
+// then grabbed and measured from the view's laid-out document. A picture is
+// shown where the view shows the very picture the frame's lookup finds for
+// its source; anything else the view draws in its place is a mark. The
 // application's theme and fonts are those in force.
 TRendering RenderInPreview(const QString& document, int width, const QStringList& collections);
 
