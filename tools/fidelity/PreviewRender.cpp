@@ -282,13 +282,37 @@ private:
         }
     }
 
+    // Where a frame's border is drawn. Qt's frame rectangle holds the frame's
+    // margins; a table's also starts at its first cell's contents, as Qt adds
+    // that cell's place in the table to the table's own.
+    QRectF DrawnBox(QTextFrame* frame) const {
+        const QTextFrameFormat format = frame->frameFormat();
+        QRectF rect = layout_->frameBoundingRect(frame).adjusted(
+            0, 0, -format.leftMargin() - format.rightMargin(),
+            -format.topMargin() - format.bottomMargin());
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            const QTextTableFormat tableFormat = table->format();
+            const QTextTableCellFormat cell = table->cellAt(0, 0).format().toTableCellFormat();
+            const auto padding = [&](QTextFormat::Property side) {
+                return cell.hasProperty(side) ? cell.doubleProperty(side)
+                                              : tableFormat.cellPadding();
+            };
+            const double inset = tableFormat.border() + tableFormat.cellSpacing();
+            rect.translate(-inset - padding(QTextFormat::TableCellLeftPadding),
+                           -inset - padding(QTextFormat::TableCellTopPadding));
+        } else {
+            rect.translate(format.leftMargin(), format.topMargin());
+        }
+        return rect;
+    }
+
     void MeasureFrames(QTextFrame* parent, int depth) {
         for (QTextFrame* frame : parent->childFrames()) {
             const bool table = qobject_cast<QTextTable*>(frame) != nullptr;
             if (table || frame->frameFormat().border() > 0) {
                 TBoxMeasure box;
                 box.kind = table ? TBoxMeasure::Kind::Table : TBoxMeasure::Kind::Box;
-                box.rect = layout_->frameBoundingRect(frame);
+                box.rect = DrawnBox(frame);
                 box.depth = depth;
                 measures_.boxes.append(box);
             }
