@@ -19,6 +19,7 @@ constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
 // A dark theme: the page must look as it does in the browser under it too.
 const QString kDarkTheme = QStringLiteral("Eos");
+const QString kNoTheme = QStringLiteral("none");
 // The family shown again under the dark theme.
 const QString kThemeFamily = QStringLiteral("inline");
 
@@ -27,7 +28,9 @@ const char* const kUsage =
     "Shows every fixture message in the preview frame and in headless Chromium at\n"
     "the same width, writes each pair side by side to OUTPUT_FOLDER/FAMILY.png\n"
     "(browser left, preview right) and prints per family whether a reader sees the\n"
-    "same page: \"same\", \"cosmetic\" or \"misleading\", with the reasons.\n"
+    "same page: \"same\", \"cosmetic\" or \"misleading\", with the reasons. A family\n"
+    "is judged by its message; the template around it is judged once, on the page\n"
+    "of an empty message (template.png).\n"
     "\n"
     "  --fixtures FOLDER  the fixture messages (FAMILY.txt, FAMILY.map for a smile\n"
     "                     map); the committed ones by default\n"
@@ -86,8 +89,10 @@ TOptions ReadOptions(const QStringList& arguments) {
     if (options.output.isEmpty()) {
         throw AppError(QStringLiteral("No output folder given."));
     }
-    if (!IsThemeOnOffer(options.theme)) {
-        throw AppError(QStringLiteral("No theme \"%1\".").arg(options.theme));
+    for (const QString& theme : {options.theme, options.darkTheme}) {
+        if (theme != kNoTheme && !IsThemeOnOffer(theme)) {
+            throw AppError(QStringLiteral("No theme \"%1\".").arg(theme));
+        }
     }
     return options;
 }
@@ -108,7 +113,7 @@ int Run(const TOptions& options) {
         cases.append(CaseOf(fixture));
     }
     const qsizetype families = fixtures.size();
-    if (options.darkTheme != QLatin1String("none")) {
+    if (options.darkTheme != kNoTheme) {
         for (const TFixture& fixture : fixtures) {
             if (fixture.family == kThemeFamily) {
                 TFidelityCase dark = CaseOf(fixture);
