@@ -165,7 +165,9 @@ void CompareWordLooks(TFindings& findings, const TWordMeasure& b, const TWordMea
     const QString sizes = QStringLiteral("%1 %2 in the browser, %3 in the preview")
                               .arg(word, Px(b.pixelSize), Px(p.pixelSize));
     if (larger / smaller > kSizeRatioMisleads) {
-        findings.Add(TVerdict::Misleading, QStringLiteral("text size off by more than 25 %"),
+        findings.Add(TVerdict::Misleading,
+                     QStringLiteral("text size off by more than %1 %")
+                         .arg(qRound((kSizeRatioMisleads - 1) * 100)),
                      sizes);
     } else if (larger - smaller > kSizeShows) {
         findings.Add(TVerdict::Cosmetic, QStringLiteral("text size differs"), sizes);
