@@ -12,6 +12,7 @@
 
 #include "app/AppError.h"
 #include "app/FileIo.h"
+#include "markup/BrowserPreview.h"
 #include "markup/HtmlResources.h"
 #include "markup/PreviewDocument.h"
 #include "tools/fidelity/Chromium.h"
@@ -188,9 +189,11 @@ QList<TRendering> RenderInBrowser(const QString& chromium, const QList<TBrowserP
     QList<int> heights;
     QHash<QString, QString> written;
     for (qsizetype i = 0; i < pages.size(); ++i) {
-        WriteBrowserPreview(
-            folder + FrameId(i) + QStringLiteral(".html"),
-            BrowserCopy(pages[i].document, programFolder, collections, nowhere, written));
+        // With the browser preview file's policy: a message may hold script,
+        // which would change the page it is measured on.
+        WriteBrowserPreview(folder + FrameId(i) + QStringLiteral(".html"),
+                            WithBrowserPreviewPolicy(BrowserCopy(pages[i].document, programFolder,
+                                                                 collections, nowhere, written)));
         heights.append(std::max(kLeastWindowHeight, pages[i].height));
     }
     // A page taller than its slot is measured whole but cut short in the
