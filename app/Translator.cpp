@@ -10,14 +10,17 @@
 #include <QTranslator>
 
 #include "app/AppError.h"
+#include "app/Caption.h"
 #include "app/FileIo.h"
 #include "app/LanguageNames.h"
 #include "app/LngFile.h"
 
 namespace {
 
+// A text of the language file as widgets take it: line breaks as "\n", and
+// no longer than a caption shows.
 QString ForWidgets(QString text) {
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return BoundCaption(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ public:
     // A translatable constant and its built-in text.
     void AddConstant(const QString& name, const QString& english);
     // The constant's text in the current language, its name's letter case
-    // ignored; raises Constant "NAME" not found for a name never added.
+    // ignored, bound as Text's; raises Constant "NAME" not found for a name never added.
     QString Constant(const QString& name) const;
     // The constants with their built-in texts, in the order they were added.
     const TNameValueList& BuiltInConstants() const { return builtInConstants_; }
@@ -74,7 +74,8 @@ public:
     void SwitchTo(int langId);
 
     // The text of number in section in the current language; english when
-    // the language gives none. Line breaks come as "\n", as widgets take them.
+    // the language gives none. Line breaks come as "\n", as widgets take them,
+    // and a text longer than a caption shows is cut (BoundCaption).
     QString Text(const QString& section, int number, const QString& english) const;
     // A lookup for section that reads the current language at each call.
     TTextLookup Lookup(const QString& section) const;

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 
 #include "app/AppError.h"
+#include "app/Caption.h"
 #include "app/LanguageNames.h"
 #include "app/Translator.h"
 #include "tests/support/TestSupport.h"
@@ -181,6 +182,43 @@ TEST_F(TranslatorTest, AnUnknownConstantIsAnError) {
     } catch (const AppError& error) {
         EXPECT_EQ(error.Text(), QStringLiteral("Constant \"msg_Image\" not found"));
     }
+}
+
+TEST(BoundCaption, KeepsAShortTextAndCutsALongOneWithAnEllipsis) {
+    const QString clef = QStringLiteral(u"\U0001D11E");  // one character, two UTF-16 units
+    struct Case {
+        const char* name;
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"empty", QString(), QString()},
+        {"exactly the limit", QString(kCaptionLimit, u'a'), QString(kCaptionLimit, u'a')},
+        {"one over", QString(kCaptionLimit + 1, u'a'),
+         QString(kCaptionLimit - 1, u'a') + QChar(0x2026)},
+        {"a pair across the cut", QString(kCaptionLimit - 2, u'a') + clef + clef,
+         QString(kCaptionLimit - 2, u'a') + QChar(0x2026)},
+        {"a pair before the cut", QString(kCaptionLimit - 3, u'a') + clef + clef,
+         QString(kCaptionLimit - 3, u'a') + clef + QChar(0x2026)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BoundCaption(c.text), c.expected) << c.name;
+    }
+}
+
+// A text of megabytes in a language file would hold the window for as long as
+// its widgets take to measure it at every switch.
+TEST_F(TranslatorTest, ATextLongerThanACaptionShowsIsCut) {
+    WriteLanguage(QStringLiteral("Huge.lng"),
+                  "LANGID=1031\r\n[FmMain]\r\n1=\\n" + QByteArray(10 << 20, 'x') +
+                      "\r\n2=" + QByteArray(kCaptionLimit, 'e') +
+                      "\r\n[$CONSTANTS]\r\nmsg_Desc_Link=" + QByteArray(1 << 20, 'x') + "\r\n");
+    ASSERT_TRUE(Scan());
+    translator_.SwitchTo(1031);
+    EXPECT_EQ(file_, u'\n' + QString(kCaptionLimit - 2, u'x') + QChar(0x2026));
+    EXPECT_EQ(edit_, QString(kCaptionLimit, u'e'));
+    EXPECT_EQ(translator_.Constant(QStringLiteral("msg_Desc_Link")),
+              QString(kCaptionLimit - 1, u'x') + QChar(0x2026));
 }
 
 TEST(LanguageNames, TheLanguageNamesItselfAndItsCountry) {
