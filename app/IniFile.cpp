@@ -1,64 +1,28 @@
 #include "app/IniFile.h"
 
-#include <QHash>
-#include <QSet>
-#include <QStringView>
-
 #include "app/FileIo.h"
-#include "app/TextCodec.h"
-
-namespace {
-
-// "[NAME]": a section header, the empty name ("[]") included, so that every
-// section the writer writes is read back as a section.
-bool IsSectionLine(QStringView line) {
-    return line.size() >= 2 && line.startsWith(u'[') && line.endsWith(u']');
-}
-
-}  // namespace
+#include "app/IniLines.h"
 
 TIniFile TIniFile::Parse(const QString& text) {
     TIniFile ini;
-    // Sections and keys are found through hashes of their folded names while
-    // reading, so that a file is read in time linear in its length; looking
-    // each one up in the lists would take time quadratic in their number.
-    QHash<QString, qsizetype> sectionAt;
-    QList<QSet<QString>> keysOf;
+    TIniLines lines(text);
+    TIniLine line;
     qsizetype current = -1;
-    const QString normalized = NormalizeLineBreaks(text);
-    for (QStringView raw : QStringView(normalized).split(u"\r\n")) {
-        const QStringView line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(u';')) {
+    while (lines.Next(line)) {
+        if (line.kind == TIniLine::Kind::Section) {
+            current = ini.SectionIndexForWrite(line.name.toString());
             continue;
         }
-        if (IsSectionLine(line)) {
-            const QString name = line.mid(1, line.size() - 2).trimmed().toString();
-            const QString folded = name.toCaseFolded();
-            auto found = sectionAt.constFind(folded);
-            if (found == sectionAt.constEnd()) {
-                found = sectionAt.insert(folded, ini.sections_.size());
-                ini.sections_.append({name, {}});
-                keysOf.append(QSet<QString>());
-            }
-            current = found.value();
+        // Lines before the first section and lines with an empty key cannot
+        // be read; a key without "=" has the empty value.
+        if (current < 0 || line.name.isEmpty()) {
             continue;
         }
-        if (current < 0) {
-            continue;
+        TNameValueList& keys = ini.sections_[current].lines;
+        const QString key = line.name.toString();
+        if (!keys.Contains(key)) {  // the first occurrence of a key wins
+            keys.Append(key, line.value.toString());
         }
-        const qsizetype eq = line.indexOf(u'=');
-        const QString key = (eq < 0 ? line : line.left(eq)).trimmed().toString();
-        if (key.isEmpty()) {
-            continue;
-        }
-        QSet<QString>& keys = keysOf[current];
-        const qsizetype before = keys.size();
-        keys.insert(key.toCaseFolded());
-        if (keys.size() == before) {
-            continue;  // the first occurrence of a key wins
-        }
-        const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed().toString();
-        ini.sections_[current].lines.Append(key, value);
     }
     return ini;
 }
@@ -77,7 +41,8 @@ QString TIniFile::Serialize() const {
         if (!text.isEmpty()) {
             text += QLatin1String("\n");
         }
-        text += u'[' + s.name + QLatin1String("]\n");
+        // "[]" is no section line: the empty name is written "[ ]".
+        text += u'[' + (s.name.isEmpty() ? QStringLiteral(" ") : s.name) + QLatin1String("]\n");
         for (const QString& line : s.lines.Lines()) {
             text += line + u'\n';
         }
@@ -116,13 +81,18 @@ bool TIniFile::Contains(const QString& section, const QString& key) const {
 }
 
 void TIniFile::SetValue(const QString& section, const QString& key, const QString& value) {
-    SectionForWrite(section).SetValue(key, value);
+    sections_[SectionIndexForWrite(section)].lines.SetValue(key, value);
 }
 
 void TIniFile::EraseSection(const QString& section) {
     const qsizetype i = IndexOf(section);
-    if (i >= 0) {
-        sections_.removeAt(i);
+    if (i < 0) {
+        return;
+    }
+    sections_.removeAt(i);
+    sectionAt_.clear();
+    for (qsizetype k = 0; k < sections_.size(); ++k) {
+        sectionAt_.insert(sections_[k].name.toCaseFolded(), k);
     }
 }
 
@@ -140,19 +110,16 @@ bool TIniFile::operator==(const TIniFile& other) const {
 }
 
 qsizetype TIniFile::IndexOf(const QString& section) const {
-    for (qsizetype i = 0; i < sections_.size(); ++i) {
-        if (sections_[i].name.compare(section, Qt::CaseInsensitive) == 0) {
-            return i;
-        }
-    }
-    return -1;
+    return sectionAt_.value(section.toCaseFolded(), -1);
 }
 
-TNameValueList& TIniFile::SectionForWrite(const QString& section) {
-    const qsizetype i = IndexOf(section);
-    if (i >= 0) {
-        return sections_[i].lines;
+qsizetype TIniFile::SectionIndexForWrite(const QString& section) {
+    const QString folded = section.toCaseFolded();
+    const auto found = sectionAt_.constFind(folded);
+    if (found != sectionAt_.constEnd()) {
+        return found.value();
     }
+    sectionAt_.insert(folded, sections_.size());
     sections_.append({section, {}});
-    return sections_.last().lines;
+    return sections_.size() - 1;
 }

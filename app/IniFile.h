@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,14 +9,14 @@
 
 // An INI text: named sections of key=value lines, kept in file order.
 // Section names and keys match without regard to letter case, and the first
-// occurrence of a key in a section wins. Reading follows the usual INI habits:
-// a line "[NAME]" opens a section ("[]" the one with the empty name), blanks
-// around names, keys and values are dropped, a value may hold "=", a line
-// without "=" is a key with an empty value, lines starting with ";" are
-// comments, and anything else that cannot be read (a line before the first
-// section, a line with an empty key) is skipped. Values cannot hold line
-// breaks. Whatever Parse gives, Serialize writes so that Parse reads it back
-// the same, and reading takes time linear in the text's length.
+// occurrence of a key in a section wins. Lines are read as TIniLines gives
+// them (IniLines.h): a line "[NAME]" opens a section ("[ ]" the one with the
+// empty name), a value may hold "=", a line without "=" is a key with an
+// empty value, and anything else that cannot be read (a line before the
+// first section, a line with an empty key) is skipped. Values cannot hold
+// line breaks. Whatever Parse gives, Serialize writes so that Parse reads it
+// back the same. Sections and keys are found through indexes, so reading a
+// text, and setting n values, take time linear in their size.
 class TIniFile {
 public:
     static TIniFile Parse(const QString& text);
@@ -47,7 +48,9 @@ private:
         TNameValueList lines;
     };
     qsizetype IndexOf(const QString& section) const;
-    TNameValueList& SectionForWrite(const QString& section);
+    // The section's index, added at the end when it is missing.
+    qsizetype SectionIndexForWrite(const QString& section);
 
     QList<NamedSection> sections_;
+    QHash<QString, qsizetype> sectionAt_;  // by case-folded name
 };

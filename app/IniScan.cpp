@@ -107,7 +107,8 @@ std::string IniValueUtf8(std::string_view text, std::string_view section, std::s
         if (line.empty() || line.front() == ';') {
             continue;
         }
-        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+        // As TIniLines (IniLines.h): "[]" is no section line.
+        if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
             inSection = FoldsTo(Trimmed(line.substr(1, line.size() - 2)), wantedSection);
             continue;
         }

@@ -3,6 +3,7 @@
 #include <QStringView>
 
 #include "app/CodePages.h"
+#include "app/IniLines.h"
 #include "app/TextCodec.h"
 
 namespace {
@@ -10,10 +11,6 @@ namespace {
 const QString kConstantsSection = QStringLiteral("$CONSTANTS");
 const QString kLangIdParameter = QStringLiteral("LANGID");
 constexpr int kMaxLangId = 0xFFFF;
-
-bool IsSectionLine(QStringView line) {
-    return line.size() > 2 && line.startsWith(u'[') && line.endsWith(u']');
-}
 
 bool IsIdentifier(const QString& name) {
     if (name.isEmpty()) {
@@ -54,18 +51,9 @@ bool IsDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-// Splits the trimmed line at its first "="; nothing when the line has no "="
-// or an empty name.
-std::optional<std::pair<QString, QStringView>> SplitEntry(QStringView line) {
-    const qsizetype eq = line.indexOf(u'=');
-    if (eq < 0) {
-        return std::nullopt;
-    }
-    const QString name = line.left(eq).trimmed().toString();
-    if (name.isEmpty()) {
-        return std::nullopt;
-    }
-    return std::make_pair(name, line.mid(eq + 1).trimmed());
+// An entry of a language file has a "=" and a name before it.
+bool IsEntry(const TIniLine& line) {
+    return line.kind == TIniLine::Kind::Entry && line.hasEquals && !line.name.isEmpty();
 }
 
 bool HasByteOrderMark(const QByteArray& bytes) {
@@ -136,19 +124,14 @@ TLngParseResult ParseLngText(const QString& text) {
     enum class Part { Header, Constants, Unit, Skipped } part = Part::Header;
     QMap<int, QString>* unit = nullptr;
 
-    const QString normalized = NormalizeLineBreaks(text);
-    int lineNumber = -1;
-    for (QStringView raw : QStringView(normalized).split(u"\r\n")) {
-        ++lineNumber;
-        const QStringView line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(u';')) {
-            continue;
-        }
-        if (IsSectionLine(line)) {
+    TIniLines lines(text);
+    TIniLine line;
+    while (lines.Next(line)) {
+        if (line.kind == TIniLine::Kind::Section) {
             if (part == Part::Header) {
                 file.langId = LangIdFromText(file.header.Value(kLangIdParameter));
             }
-            const QString name = line.mid(1, line.size() - 2).trimmed().toString();
+            const QString name = line.name.toString();
             if (name.compare(kConstantsSection, Qt::CaseInsensitive) == 0) {
                 part = Part::Constants;
             } else if (name.isEmpty()) {
@@ -160,11 +143,12 @@ TLngParseResult ParseLngText(const QString& text) {
             }
             continue;
         }
-        const auto entry = SplitEntry(line);
-        if (!entry) {
+        if (!IsEntry(line)) {
             continue;
         }
-        const auto& [name, rawValue] = *entry;
+        const QString name = line.name.toString();
+        const QStringView rawValue = line.value;
+        const int lineNumber = line.number;
         switch (part) {
             case Part::Header:
                 if (!file.header.Contains(name)) {
@@ -206,18 +190,11 @@ namespace {
 // The identifier that the header of text gives (reading stops at the first
 // section line); 0 when it gives none.
 int HeaderLangId(const QString& text) {
-    const QString normalized = NormalizeLineBreaks(text);
-    for (QStringView raw : QStringView(normalized).split(u"\r\n")) {
-        const QStringView line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(u';')) {
-            continue;
-        }
-        if (IsSectionLine(line)) {
-            break;
-        }
-        const auto entry = SplitEntry(line);
-        if (entry && entry->first.compare(kLangIdParameter, Qt::CaseInsensitive) == 0) {
-            return LangIdFromText(entry->second);
+    TIniLines lines(text);
+    TIniLine line;
+    while (lines.Next(line) && line.kind != TIniLine::Kind::Section) {
+        if (IsEntry(line) && line.name.compare(kLangIdParameter, Qt::CaseInsensitive) == 0) {
+            return LangIdFromText(line.value);
         }
     }
     return 0;

@@ -1,12 +1,14 @@
 #include "app/NameValueList.h"
 
-qsizetype TNameValueList::IndexOf(const QString& name) const {
-    for (qsizetype i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].name.compare(name, Qt::CaseInsensitive) == 0) {
-            return i;
-        }
+TNameValueList::TNameValueList(QList<Entry> entries) {
+    entries_.reserve(entries.size());
+    for (Entry& entry : entries) {
+        Append(entry.name, entry.value);
     }
-    return -1;
+}
+
+qsizetype TNameValueList::IndexOf(const QString& name) const {
+    return firstByFoldedName_.value(name.toCaseFolded(), -1);
 }
 
 QString TNameValueList::Value(const QString& name) const {
@@ -37,10 +39,24 @@ std::optional<int> TNameValueList::IntValue(const QString& name, int min, int ma
 void TNameValueList::SetValue(const QString& name, const QString& value) {
     const qsizetype i = IndexOf(name);
     if (i < 0) {
-        entries_.append({name, value});
+        Append(name, value);
     } else {
         entries_[i].value = value;
     }
+}
+
+void TNameValueList::Append(const QString& name, const QString& value) {
+    // A later line of the same name is kept but never found by name.
+    const QString folded = name.toCaseFolded();
+    if (!firstByFoldedName_.contains(folded)) {
+        firstByFoldedName_.insert(folded, entries_.size());
+    }
+    entries_.append({name, value});
+}
+
+void TNameValueList::Clear() {
+    entries_.clear();
+    firstByFoldedName_.clear();
 }
 
 QStringList TNameValueList::Lines() const {

@@ -2,12 +2,15 @@
 
 #include <optional>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 // An ordered list of name=value lines whose names match without regard to
-// letter case; the first line with a name is the one that counts.
+// letter case; the first line with a name is the one that counts. Names are
+// found through an index of their case-folded forms, so that filling a list
+// of n lines by name takes time linear in n.
 class TNameValueList {
 public:
     struct Entry {
@@ -19,7 +22,7 @@ public:
     };
 
     TNameValueList() = default;
-    explicit TNameValueList(QList<Entry> entries) : entries_(std::move(entries)) {}
+    explicit TNameValueList(QList<Entry> entries);
 
     // The value of the first line named name; empty when there is none.
     QString Value(const QString& name) const;
@@ -33,8 +36,8 @@ public:
 
     // Replaces the value of the first line named name, or appends a line.
     void SetValue(const QString& name, const QString& value);
-    void Append(const QString& name, const QString& value) { entries_.append({name, value}); }
-    void Clear() { entries_.clear(); }
+    void Append(const QString& name, const QString& value);
+    void Clear();
 
     const QList<Entry>& Entries() const { return entries_; }
     qsizetype Count() const { return entries_.size(); }
@@ -45,4 +48,5 @@ public:
 
 private:
     QList<Entry> entries_;
+    QHash<QString, qsizetype> firstByFoldedName_;
 };

@@ -1,6 +1,10 @@
 // Reading a settings file: time must grow with the file's length alone, so a
 // file of many keys (a toolbar layout, a long list kept by a dialog) or of
-// many sections reads as quickly per key as a small one.
+// many sections reads as quickly per key as a small one. The same for saving
+// a section key by key, as the main window saves its property set at exit,
+// and for reading a language file, whose names are looked up as they come.
+// The editor's own settings file holds some 400 keys and a shipped language
+// file some 200 texts: the sizes run from there (1x) to 10x and 100x.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include "app/IniFile.h"
+#include "app/LngFile.h"
+#include "app/PropStorMan.h"
 
 namespace {
 
@@ -54,6 +60,66 @@ void BM_ReadIniFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadIniFile)->Unit(benchmark::kMillisecond);
+
+// Saving every key of one section by name: the file read, each key set, the
+// file written when it changed (it does each time).
+void BM_SaveSectionKeyByKey(benchmark::State& state) {
+    const int keys = int(state.range(0));
+    const QString section = QStringLiteral("Section 0");
+    QTemporaryDir dir;
+    TPropStorMan store;
+    store.SetFileName(dir.filePath(QStringLiteral("quillora.ini")));
+    TIniFile::Parse(SettingsText(keys, keys)).Write(store.FileName());
+    int round = 0;
+    for (auto _ : state) {
+        const QString value = QString::number(++round);
+        store.Modify([&](TIniFile& ini) {
+            const TNameValueList set = ini.Section(section);
+            for (const auto& entry : set.Entries()) {
+                ini.SetValue(section, entry.name, value);
+            }
+        });
+    }
+    state.SetComplexityN(keys);
+    state.SetItemsProcessed(state.iterations() * keys);
+}
+BENCHMARK(BM_SaveSectionKeyByKey)
+    ->RangeMultiplier(10)
+    ->Range(400, 40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// A language file of texts numbered in units of 50, and one constant for
+// every two texts: constants are the names looked up among those before.
+QString LanguageText(int texts) {
+    QString text = QStringLiteral("LANGID=1031\r\nAuthor=Bench\r\n");
+    for (int i = 0; i < texts; ++i) {
+        if (i % 50 == 0) {
+            text += QStringLiteral("[Unit%1]\r\n").arg(i / 50);
+        }
+        text += QStringLiteral("%1=Text number %1\\nwith a second line\r\n").arg(i % 50 + 1);
+    }
+    text += QStringLiteral("[$CONSTANTS]\r\n");
+    for (int i = 0; i < texts / 2; ++i) {
+        text += QStringLiteral("msg_Constant%1=Constant %1\r\n").arg(i);
+    }
+    return text;
+}
+
+void BM_ParseLanguageFile(benchmark::State& state) {
+    const int texts = int(state.range(0));
+    const QString text = LanguageText(texts);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ParseLngText(text));
+    }
+    state.SetComplexityN(texts);
+    state.SetItemsProcessed(state.iterations() * texts);
+}
+BENCHMARK(BM_ParseLanguageFile)
+    ->RangeMultiplier(10)
+    ->Range(200, 20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -183,6 +183,7 @@ TEST(IniValueUtf8, FindsTheValueTheSettingsReaderFinds) {
         "[\xC4\xB0mageServerBase]\n[Addresses]\n\xC4\xB0mageServerBase=dotted capital\n",
         "[Addresses\n]\nImageServerBase=broken header\n",
         "[]\nImageServerBase=empty section\n",
+        "[Addresses]\n[]\nImageServerBase=after brackets with nothing between\n",
         "[Addresses]\n=no key\nImageServerBase=x\n",
         "",
     };

@@ -7,6 +7,7 @@
 #include "app/AppError.h"
 #include "app/FileIo.h"
 #include "app/IniFile.h"
+#include "app/IniLines.h"
 #include "app/PropStorMan.h"
 #include "tests/support/TestSupport.h"
 
@@ -43,6 +44,82 @@ TEST(IniFile, ReadingRules) {
               (QStringList{QStringLiteral("plain=value"), QStringLiteral("withEquals=a=b=c"),
                            QStringLiteral("bare line="), QStringLiteral("empty="),
                            QStringLiteral("late=merged into the first Alpha")}));
+}
+
+TEST(NameValueList, TheFirstLineOfANameCountsWhateverTheLetterCase) {
+    TNameValueList list({{QStringLiteral("Key"), QStringLiteral("1")},
+                         {QStringLiteral("KEY"), QStringLiteral("2")}});
+    list.Append(QStringLiteral(u"Straße"), QStringLiteral("3"));
+    EXPECT_EQ(list.Value(QStringLiteral("kEy")), QStringLiteral("1"));
+    EXPECT_EQ(list.IndexOf(QStringLiteral(u"STRASSE")), -1);
+    EXPECT_EQ(list.IndexOf(QStringLiteral(u"STRAßE")), 2);
+
+    list.SetValue(QStringLiteral("key"), QStringLiteral("x"));
+    list.SetValue(QStringLiteral(u"Ключ"), QStringLiteral("y"));
+    EXPECT_EQ(list.Lines(), (QStringList{QStringLiteral("Key=x"), QStringLiteral("KEY=2"),
+                                         QStringLiteral(u"Straße=3"), QStringLiteral(u"Ключ=y")}));
+    EXPECT_EQ(list.Value(QStringLiteral(u"КЛЮЧ")), QStringLiteral("y"));
+
+    list.Clear();
+    EXPECT_FALSE(list.Contains(QStringLiteral("key")));
+    list.Append(QStringLiteral("key"), QStringLiteral("4"));
+    EXPECT_EQ(list.IndexOf(QStringLiteral("KEY")), 0);
+}
+
+// The settings reader and the language file reader take their lines from
+// one walker; what each makes of an entry is theirs.
+TEST(IniLines, WalksEntriesAndSectionsTrimmedSkippingBlanksAndComments) {
+    struct Line {
+        TIniLine::Kind kind;
+        int number;
+        const char* name;
+        const char* value;
+        bool hasEquals;
+    };
+    constexpr auto S = TIniLine::Kind::Section;
+    constexpr auto E = TIniLine::Kind::Entry;
+    const QString text = QStringLiteral(
+        "  ; comment\r\n"
+        "\n"
+        " key = a = b \r"
+        "[ Name ]\u2028"
+        "[]\n"
+        "[ ]\n"
+        "[x\n"
+        "no equals\n"
+        "= no name\n"
+        "\t[Last]\t");
+    const Line expected[] = {
+        {E, 2, "key", "a = b", true}, {S, 3, "Name", "", false}, {E, 4, "[]", "", false},
+        {S, 5, "", "", false},        {E, 6, "[x", "", false},   {E, 7, "no equals", "", false},
+        {E, 8, "", "no name", true},  {S, 9, "Last", "", false},
+    };
+    TIniLines lines(text);
+    TIniLine line;
+    for (const Line& want : expected) {
+        SCOPED_TRACE(want.number);
+        ASSERT_TRUE(lines.Next(line));
+        EXPECT_EQ(line.kind, want.kind);
+        EXPECT_EQ(line.number, want.number);
+        EXPECT_EQ(line.name.toString(), QString::fromUtf8(want.name));
+        EXPECT_EQ(line.value.toString(), QString::fromUtf8(want.value));
+        EXPECT_EQ(line.hasEquals, want.hasEquals);
+    }
+    EXPECT_FALSE(lines.Next(line));
+}
+
+// "[]" is no section line, as in a language file: a settings file reads it as
+// a key of the section it stands in, and a language file passes it over.
+TEST(IniFile, EmptyBracketsAreNoSectionInEitherReader) {
+    const TIniFile ini = TIniFile::Parse(QStringLiteral("[a]\n[]\nk=v\n"));
+    EXPECT_EQ(ini.SectionNames(), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(ini.Section(QStringLiteral("a")).Lines(),
+              (QStringList{QStringLiteral("[]="), QStringLiteral("k=v")}));
+
+    TIniFile empty;
+    empty.SetValue(QString(), QStringLiteral("k"), QStringLiteral("v"));
+    EXPECT_EQ(empty.Serialize(), QStringLiteral("[ ]\nk=v\n"));
+    EXPECT_EQ(TIniFile::Parse(empty.Serialize()), empty);
 }
 
 TEST(IniFile, WriteThenReadGivesTheSameContents) {
@@ -142,6 +219,34 @@ TEST(PropStorMan, WritesKeepOtherSectionsAndFollowTheFileName) {
     EXPECT_EQ(TIniFile::Read(folder.File(QStringLiteral("quillora.ini")))
                   .Value(QStringLiteral("FmMain"), QStringLiteral("Width")),
               QStringLiteral("700"));
+}
+
+// A settings file of a hundred thousand keys in one section, saved the way
+// the main window saves its property set at exit: key by key.
+TEST(PropStorMan, ASectionOfAHundredThousandKeysIsSavedWhole) {
+    constexpr int kKeys = 100000;
+    TempProgramFolder folder;
+    QByteArray text = "[FmMain]\n";
+    for (int i = 0; i < kKeys; ++i) {
+        text += "Key" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+    }
+    folder.Write(QStringLiteral("quillora.ini"), text);
+    TPropStorMan store;
+    store.SetFileName(folder.File(QStringLiteral("quillora.ini")));
+
+    store.Modify([](TIniFile& ini) {
+        const TNameValueList set = ini.Section(QStringLiteral("FmMain"));
+        for (const auto& entry : set.Entries()) {
+            ini.SetValue(QStringLiteral("FmMain"), entry.name.toUpper(), entry.value + u'!');
+        }
+        ini.SetValue(QStringLiteral("FmMain"), QStringLiteral("Added"), QStringLiteral("yes"));
+    });
+
+    const TNameValueList saved = store.Load().Section(QStringLiteral("fmmain"));
+    ASSERT_EQ(saved.Count(), kKeys + 1);
+    EXPECT_EQ(saved.Entries().first().name, QStringLiteral("Key0"));
+    EXPECT_EQ(saved.Value(QStringLiteral("key99999")), QStringLiteral("99999!"));
+    EXPECT_EQ(saved.Entries().last().name, QStringLiteral("Added"));
 }
 
 TEST(PropStorMan, AWriteThatChangesNothingLeavesTheFileAlone) {

@@ -142,6 +142,29 @@ TEST(LngFile, AConstantThatIsNoIdentifierOrComesTwiceMakesTheFileUnusable) {
     EXPECT_EQ(ParseLngText(QString::fromUtf8(cases[0].text)).file.langId, 1031);
 }
 
+// Each name is looked for among those read before it: in a file of a hundred
+// thousand, found through an index, not one by one.
+TEST(LngFile, AHundredThousandHeaderLinesAndConstantsReadWhole) {
+    constexpr int kCount = 100000;
+    QString text;
+    for (int i = 0; i < kCount; ++i) {
+        text += QStringLiteral("Param%1=%1\r\n").arg(i);
+    }
+    text += QStringLiteral("[$CONSTANTS]\r\n");
+    for (int i = 0; i < kCount; ++i) {
+        text += QStringLiteral("msg_%1=%1\r\n").arg(i);
+    }
+    text += QStringLiteral("MSG_77777=twice\r\n");
+
+    const TLngParseResult result = ParseLngText(text);
+    EXPECT_EQ(result.file.header.Count(), kCount);
+    EXPECT_EQ(result.file.constants.Count(), kCount);
+    EXPECT_EQ(result.file.constants.Value(QStringLiteral("MSG_99999")), QStringLiteral("99999"));
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->line, 2 * kCount + 1);
+    EXPECT_EQ(result.error->message, QStringLiteral("Duplicate constant name \"MSG_77777\""));
+}
+
 TEST(LngFile, EncodingByByteOrderMarkElseUtf8ElseTheCodePageOfTheLangId) {
     const QString russian = QStringLiteral("Файл");
     const struct {
