@@ -1,5 +1,29 @@
 #include "app/PropStorMan.h"
 
+#include <QFileInfo>
+
+#include "app/AppError.h"
+#include "app/FileIo.h"
+
+TPropStorMan::TStoredFile TPropStorMan::LoadFile() const {
+    const QFileInfo file(fileName_);
+    if (!file.exists() && !file.isSymLink()) {
+        return {TIniFile(), fileName_};
+    }
+    try {
+        return {TIniFile::Parse(ReadTextFile(fileName_)), fileName_};
+    } catch (const AppError& e) {
+        const QString aside = fileName_ + kAsideSuffix;
+        if (!reported_.contains(fileName_)) {
+            reported_.insert(fileName_);
+            ReportError(e.Text() + QStringLiteral("\nSettings are saved to \"%1\" instead; \"%2\" "
+                                                  "is left as it is.")
+                                       .arg(aside, fileName_));
+        }
+        return {TIniFile::Read(aside), aside};
+    }
+}
+
 QString TPropStorMan::ReadString(const QString& section, const QString& key,
                                  const QString& fallback) const {
     return Load().Value(section, key, fallback);

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 
 #include "app/AppError.h"
 #include "app/FileIo.h"
@@ -247,6 +248,46 @@ TEST(PropStorMan, ASectionOfAHundredThousandKeysIsSavedWhole) {
     EXPECT_EQ(saved.Entries().first().name, QStringLiteral("Key0"));
     EXPECT_EQ(saved.Value(QStringLiteral("key99999")), QStringLiteral("99999!"));
     EXPECT_EQ(saved.Entries().last().name, QStringLiteral("Added"));
+}
+
+// A settings file the reader refuses is said once, with the reader's reason,
+// and kept: what the program saves goes beside it.
+TEST(PropStorMan, AFileThatCannotBeReadIsToldOnceAndKeptTheSettingsGoingBesideIt) {
+    TempProgramFolder folder;
+    ErrorRecorder errors;
+    const QString path = folder.File(QStringLiteral("quillora.ini"));
+    const QString aside = path + QStringLiteral(".new");
+    constexpr qint64 kSize = qint64(17) << 20;
+    MakeSparseFile(path, kSize);
+    TPropStorMan store;
+    store.SetFileName(path);
+
+    EXPECT_EQ(store.ReadInt(QStringLiteral("FmMain"), QStringLiteral("Width"), 650), 650);
+    store.WriteSection(QStringLiteral("FmMain"),
+                       TNameValueList({{QStringLiteral("Width"), QStringLiteral("700")}}));
+    store.WriteSection(
+        QStringLiteral("DlgLinks"),
+        TNameValueList({{QStringLiteral("chk_Protect.Checked"), TPropStorMan::FromBool(false)}}));
+
+    EXPECT_EQ(QFileInfo(path).size(), kSize);
+    EXPECT_EQ(folder.Read(QStringLiteral("quillora.ini")).count('\0'), kSize) << "unchanged";
+    EXPECT_EQ(store.ReadInt(QStringLiteral("FmMain"), QStringLiteral("Width"), 650), 700);
+    EXPECT_EQ(TIniFile::Read(aside).SectionNames(),
+              (QStringList{QStringLiteral("FmMain"), QStringLiteral("DlgLinks")}));
+    ASSERT_EQ(errors.Errors().size(), 1) << errors.Errors().join(u'\n').toStdString();
+    const QString& message = errors.Errors().first();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot open file \"%1\". The file is 17 MB "
+                                                  "(17825792 bytes); at most 16 MB can be read.")
+                                       .arg(path)))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(aside)) << message.toStdString();
+
+    // A file that is missing is no such case: it is made where it belongs.
+    store.SetFileName(folder.File(QStringLiteral("quillora.defaults")));
+    store.WriteSection(QStringLiteral("FmMain"),
+                       TNameValueList({{QStringLiteral("Width"), QStringLiteral("650")}}));
+    EXPECT_TRUE(QFileInfo::exists(folder.File(QStringLiteral("quillora.defaults"))));
+    EXPECT_EQ(errors.Errors().size(), 1);
 }
 
 TEST(PropStorMan, AWriteThatChangesNothingLeavesTheFileAlone) {

@@ -1,5 +1,6 @@
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -191,6 +192,30 @@ TEST_F(Settings, JunkSettingsStartCleanly) {
     EXPECT_EQ(dm_->Action(TActionId::FileNew)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
     EXPECT_EQ(fm_->toolBarArea(Bar("tbar_Files")), Qt::TopToolBarArea);
     EXPECT_TRUE(recorder_.Errors().isEmpty()) << recorder_.Errors().join(u'\n').toStdString();
+}
+
+// A settings file over the readers' limit: the start says so once, naming
+// the file and its size, and the run's settings go beside it, never over it.
+TEST_F(Settings, ASettingsFileTooLargeToReadIsToldOnceAndKept) {
+    Stop();
+    constexpr qint64 kSize = qint64(17) << 20;
+    MakeSparseFile(folder_.File(kSettings), kSize);
+    Start();
+    Item("mnu_Opt_AutoSave")->trigger();
+    Stop();
+
+    EXPECT_EQ(QFileInfo(folder_.File(kSettings)).size(), kSize);
+    EXPECT_EQ(folder_.Read(kSettings).count('\0'), kSize) << "the file is as it was";
+    const TIniFile aside = Stored(kSettings + QStringLiteral(".new"));
+    EXPECT_EQ(aside.Value("FmMain", kAutoSaveKey), QStringLiteral("false"));
+    EXPECT_EQ(aside.Value("ExtraOptions", "Theme"), QStringLiteral("Aluminum"));
+    ASSERT_EQ(recorder_.Errors().size(), 1) << recorder_.Errors().join(u'\n').toStdString();
+    const QString& message = recorder_.Errors().first();
+    EXPECT_TRUE(message.startsWith(
+        QStringLiteral("Cannot open file \"%1\". The file is 17 MB").arg(folder_.File(kSettings))))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(folder_.File(kSettings + QStringLiteral(".new"))))
+        << message.toStdString();
 }
 
 // Qt may refuse the exact placement it wrote in another version; the readable
