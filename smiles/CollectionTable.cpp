@@ -22,58 +22,62 @@ bool IsTrimmed(QChar c) {
     return c.isSpace() || c.category() == QChar::Other_Control;
 }
 
-QString CleanField(const QString& raw) {
-    QString text;
-    text.reserve(raw.size());
-    const qsizetype n = raw.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = raw[i].unicode();
-        const bool doubledQuote = (c == kLeftDoubleQuote || c == kRightDoubleQuote) && i + 1 < n &&
-                                  raw[i + 1].unicode() == c;
-        if (c == u'\r' || c == u'\n' || c == kLineSeparator) {
-            if (c == u'\r' && i + 1 < n && raw[i + 1] == u'\n') {
-                ++i;
-            }
-            text += QLatin1String("\r\n");
-        } else if (doubledQuote) {
-            text += QChar(c);
-            ++i;
-        } else {
-            text += QChar(c);
-        }
-    }
+// Appends the field raw, cleaned, to out: without leading and trailing white
+// space and control characters, its line breaks as CR LF, two U+201C or two
+// U+201D in a row as one. (Trimming first trims the same: line breaks are
+// trimmed before and after they are made CR LF, the quotes neither.)
+void AppendCleaned(QStringView raw, QString& out) {
     qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && IsTrimmed(text[first])) {
+    qsizetype last = raw.size();
+    while (first < last && IsTrimmed(raw[first])) {
         ++first;
     }
-    while (last > first && IsTrimmed(text[last - 1])) {
+    while (last > first && IsTrimmed(raw[last - 1])) {
         --last;
     }
-    return first == 0 && last == text.size() ? text : text.mid(first, last - first);
+    for (qsizetype i = first; i < last; ++i) {
+        const char16_t c = raw[i].unicode();
+        const bool doubledQuote = (c == kLeftDoubleQuote || c == kRightDoubleQuote) &&
+                                  i + 1 < last && raw[i + 1].unicode() == c;
+        if (c == u'\r' || c == u'\n' || c == kLineSeparator) {
+            if (c == u'\r' && i + 1 < last && raw[i + 1] == u'\n') {
+                ++i;
+            }
+            out += QLatin1String("\r\n");
+        } else {
+            out += QChar(c);
+            if (doubledQuote) {
+                ++i;
+            }
+        }
+    }
 }
 
-// Splits text into records of raw fields; empty lines give no record.
-QList<QStringList> SplitRecords(const QString& text) {
+// Splits text into records of raw fields: fieldEnded(raw) for each field,
+// then recordEnded(lineHasText) at each record's end; a record of an empty
+// line has no text.
+template <typename FieldEnded, typename RecordEnded>
+void SplitRecords(const QString& text, FieldEnded&& fieldEnded, RecordEnded&& recordEnded) {
     enum class State { FieldStart, Unquoted, Quoted };
-    QList<QStringList> records;
-    QStringList fields;
     QString field;
     State state = State::FieldStart;
     bool lineHasText = false;
+    bool lineHasFields = false;
 
+    const auto endField = [&] {
+        fieldEnded(QStringView(field));
+        field.resize(0);
+        lineHasFields = true;
+    };
     const auto endRecord = [&] {
         // A separator just before the line end adds no field.
-        if (state != State::FieldStart || fields.isEmpty()) {
-            fields.append(field);
+        if (state != State::FieldStart || !lineHasFields) {
+            endField();
         }
-        if (lineHasText) {
-            records.append(fields);
-        }
-        fields.clear();
-        field.clear();
+        recordEnded(lineHasText);
         state = State::FieldStart;
         lineHasText = false;
+        lineHasFields = false;
     };
 
     const qsizetype n = text.size();
@@ -100,8 +104,7 @@ QList<QStringList> SplitRecords(const QString& text) {
         }
         lineHasText = true;
         if (c == kSeparator) {
-            fields.append(field);
-            field.clear();
+            endField();
             state = State::FieldStart;
         } else if (c == kQuote && state == State::FieldStart) {
             state = State::Quoted;
@@ -113,7 +116,6 @@ QList<QStringList> SplitRecords(const QString& text) {
     if (lineHasText) {
         endRecord();
     }
-    return records;
 }
 
 // Column names, each free at the moment it is given. A name "Field" + k that
@@ -176,15 +178,6 @@ private:
     QHash<qint64, qint64> nextFree_;
 };
 
-bool AllEmpty(const QStringList& fields) {
-    for (const QString& field : fields) {
-        if (!field.isEmpty()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 QString DecodeCollectionTable(const QByteArray& bytes) {
@@ -195,30 +188,73 @@ QString DecodeCollectionTable(const QByteArray& bytes) {
     return QString::fromLatin1(bytes);
 }
 
+qsizetype TCollectionRecords::FieldCount(qsizetype record) const {
+    return recordEnd_.at(record) - FirstField(record);
+}
+
+QStringView TCollectionRecords::Field(qsizetype record, qsizetype column) const {
+    const qsizetype field = FirstField(record) + column;
+    if (column < 0 || field >= recordEnd_.at(record)) {
+        return {};
+    }
+    const qsizetype start = field == 0 ? 0 : fieldEnd_[field - 1];
+    return QStringView(cells_).mid(start, fieldEnd_[field] - start);
+}
+
+QStringList TCollectionRecords::Record(qsizetype record) const {
+    QStringList fields;
+    for (qsizetype c = 0; c < FieldCount(record); ++c) {
+        fields.append(Field(record, c).toString());
+    }
+    return fields;
+}
+
+qsizetype TCollectionRecords::FirstField(qsizetype record) const {
+    return record == 0 ? 0 : recordEnd_.at(record - 1);
+}
+
 TCollectionRecords ParseCollectionTable(const QString& text) {
     TCollectionRecords table;
     ColumnNamer namer(table.columns);
-    const QList<QStringList> raw = SplitRecords(text);
-    for (qsizetype r = 0; r < raw.size(); ++r) {
-        QStringList fields;
-        fields.reserve(raw[r].size());
-        for (const QString& field : raw[r]) {
-            fields.append(CleanField(field));
-        }
-        if (r == 0) {
-            for (const QString& name : fields) {
-                namer.Add(name);
+    bool header = true;
+    // Where the record being read began, and whether all its fields so far
+    // are empty.
+    qsizetype recordCells = 0;
+    qsizetype recordFields = 0;
+    bool recordEmpty = true;
+    const auto dropRecord = [&] {
+        table.cells_.truncate(recordCells);
+        table.fieldEnd_.resize(recordFields);
+    };
+    SplitRecords(
+        text,
+        [&](QStringView raw) {
+            AppendCleaned(raw, table.cells_);
+            const qsizetype start = table.fieldEnd_.isEmpty() ? 0 : table.fieldEnd_.last();
+            recordEmpty = recordEmpty && table.cells_.size() == start;
+            table.fieldEnd_.append(table.cells_.size());
+        },
+        [&](bool lineHasText) {
+            const qsizetype fields = table.fieldEnd_.size() - recordFields;
+            if (lineHasText && header) {
+                for (qsizetype f = recordFields; f < table.fieldEnd_.size(); ++f) {
+                    const qsizetype start = f == 0 ? 0 : table.fieldEnd_[f - 1];
+                    namer.Add(table.cells_.mid(start, table.fieldEnd_[f] - start));
+                }
+                header = false;
+                dropRecord();
+            } else if (!lineHasText || recordEmpty) {
+                dropRecord();
+            } else {
+                while (table.columns.size() < fields) {
+                    namer.Add(QString());
+                }
+                table.recordEnd_.append(table.fieldEnd_.size());
             }
-            continue;
-        }
-        if (AllEmpty(fields)) {
-            continue;
-        }
-        while (table.columns.size() < fields.size()) {
-            namer.Add(QString());
-        }
-        table.records.append(std::move(fields));
-    }
+            recordCells = table.cells_.size();
+            recordFields = table.fieldEnd_.size();
+            recordEmpty = true;
+        });
     return table;
 }
 
@@ -246,6 +282,5 @@ qsizetype TCollectionTable::Column(const QString& name) const {
 }
 
 QString TCollectionTable::Value(qsizetype record, qsizetype column) const {
-    const QStringList& fields = table_.records.at(record);
-    return column < fields.size() ? fields[column] : QString();
+    return table_.Field(record, column).toString();
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // The text of a collection table file. A byte-order mark decides (FF FE
 // UTF-16LE, FE FF UTF-16BE, EF BB BF UTF-8); without one the bytes are UTF-8
@@ -31,9 +32,28 @@ QString DecodeCollectionTable(const QByteArray& bytes);
 // further records fill the columns in order; extra fields add columns named
 // the same way. Records whose fields are all empty, and empty lines, are
 // dropped.
-struct TCollectionRecords {
+//
+// The fields are kept one after another in one text, so that a table takes
+// little more memory than its own text: a file of millions of short records
+// would take gigabytes as a list of lists of strings.
+class TCollectionRecords {
+public:
     QStringList columns;
-    QList<QStringList> records;  // a record may be shorter than columns: the rest is empty
+
+    qsizetype RecordCount() const { return recordEnd_.size(); }
+    // A record may have fewer fields than there are columns: the rest is empty.
+    qsizetype FieldCount(qsizetype record) const;
+    // Empty past the record's end; valid while the records live unchanged.
+    QStringView Field(qsizetype record, qsizetype column) const;
+    QStringList Record(qsizetype record) const;
+
+private:
+    friend TCollectionRecords ParseCollectionTable(const QString& text);
+    qsizetype FirstField(qsizetype record) const;
+
+    QString cells_;               // the cleaned fields of every record, in order
+    QList<qsizetype> fieldEnd_;   // where each field ends in cells_
+    QList<qsizetype> recordEnd_;  // where each record's fields end in fieldEnd_
 };
 TCollectionRecords ParseCollectionTable(const QString& text);
 
@@ -50,7 +70,7 @@ public:
 
     const QString& Path() const { return path_; }
     const QStringList& Columns() const { return table_.columns; }
-    qsizetype RecordCount() const { return table_.records.size(); }
+    qsizetype RecordCount() const { return table_.RecordCount(); }
 
     // The index of the column named name, letters compared without regard to
     // case. Raises AppError: Column "NAME" not found in "PATH".

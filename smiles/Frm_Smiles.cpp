@@ -8,6 +8,7 @@
 #include <QTabBar>
 
 #include "app/AppError.h"
+#include "app/Caption.h"
 #include "app/U_Cmn_Files.h"
 #include "markup/Frm_Html.h"
 #include "smiles/SmileCollection.h"
@@ -101,26 +102,26 @@ void TFrmSmiles::EOnCollection(QObject* sender) {
     }
     const QString language = language_();
     if (sender == cmb_Collection) {
-        ReadTable(collection, language);
-        FillTabs(CollectionGroups(tbl_Smiles, language));
+        FillTabs(ReadTable(collection, language));
     }
     const int tab = pCtrl_Smiles->currentIndex();
-    const QString group = tab >= 0 ? pCtrl_Smiles->tabText(tab) : QString();
+    const QString group = tab >= 0 && tab < groups_.size() ? groups_[tab] : QString();
     FrmHtml->LoadDocument(SmilesPage(tbl_Smiles, collection, group, language));
 }
 
 // The table is taken only once everything the panel needs of it is there,
 // so that a failure leaves the list, the tabs and the page as they were.
-void TFrmSmiles::ReadTable(const QString& collection, const QString& language) {
+QStringList TFrmSmiles::ReadTable(const QString& collection, const QString& language) {
     TCollectionTable table;
     table.Open(CollectionTablePath(ProgramFolder(), collection));
+    QStringList groups = CollectionGroups(table, language);
     if (table.RecordCount() > 0) {
-        table.Column(GroupColumn(language));
         table.Column(kLinkColumn);
         table.Column(NameColumn(language));
     }
     tbl_Smiles = std::move(table);
     tableCollection_ = collection;
+    return groups;
 }
 
 void TFrmSmiles::FillTabs(const QStringList& groups) {
@@ -129,9 +130,10 @@ void TFrmSmiles::FillTabs(const QStringList& groups) {
         pCtrl_Smiles->removeTab(pCtrl_Smiles->count() - 1);
     }
     for (const QString& group : groups) {
-        pCtrl_Smiles->addTab(group);
+        pCtrl_Smiles->addTab(BoundCaption(group));
     }
     pCtrl_Smiles->setCurrentIndex(groups.isEmpty() ? -1 : 0);
+    groups_ = groups;
 }
 
 // After a collection failed to open, the list shows again the collection

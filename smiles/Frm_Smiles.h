@@ -76,7 +76,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void ReadTable(const QString& collection, const QString& language);
+    // Reads the collection's table in place of the one held and gives its
+    // groups; raises AppError, the table held unchanged, when the panel
+    // cannot show it.
+    QStringList ReadTable(const QString& collection, const QString& language);
     void FillTabs(const QStringList& groups);
     void ShowChosenCollection();
 
@@ -85,5 +88,8 @@ private:
     LanguageSource language_;
     TextLookup lookup_;
     TCollectionTable tbl_Smiles;
+    // The groups the tabs stand for, in tab order, their names whole: a tab
+    // shows a long name cut short.
+    QStringList groups_;
     QString tableCollection_;  // whose table tbl_Smiles holds; empty before the first
 };

@@ -1,5 +1,8 @@
 #include "smiles/SmileCollection.h"
 
+#include <QHash>
+
+#include "app/AppError.h"
 #include "smiles/CollectionTable.h"
 
 namespace {
@@ -61,11 +64,28 @@ QStringList CollectionGroups(const TCollectionTable& table, const QString& langu
         return groups;
     }
     const qsizetype column = table.Column(GroupColumn(language));
+    // The smiles of each group so far, by its case-folded name: looking each
+    // record's group up in the list would take time quadratic in the number
+    // of groups.
+    QHash<QString, qsizetype> smiles;
     for (qsizetype r = 0; r < table.RecordCount(); ++r) {
         const QString group = table.Value(r, column);
-        if (!groups.contains(group, Qt::CaseInsensitive)) {
+        qsizetype& count = smiles[group.toCaseFolded()];
+        if (count == 0) {
             groups.append(group);
         }
+        if (++count > kMaxGroupSmiles) {
+            RaiseCannotOpenFile(table.Path(),
+                                QStringLiteral("A group of the table has more than %1 smiles; the "
+                                               "panel shows at most %1 in a group.")
+                                    .arg(kMaxGroupSmiles));
+        }
+    }
+    if (groups.size() > kMaxGroups) {
+        RaiseCannotOpenFile(table.Path(),
+                            QStringLiteral("The table has %1 groups; the panel shows at most %2.")
+                                .arg(groups.size())
+                                .arg(kMaxGroups));
     }
     return groups;
 }

@@ -38,10 +38,19 @@ QString SmileCode(const QString& pictureFile);
 // What the preview shows for that code: "[img]", the file name, "[/img]".
 QString SmileMarkup(const QString& pictureFile);
 
+// The most groups, and the most smiles in one group, of a collection that the
+// panel shows. A tab bar lays all its tabs out again at every tab it is given,
+// so a thousand tabs take seconds to make; and the view takes some 0.2 ms to
+// lay out a smile's row of a page. Real collections hold a few groups of some
+// dozens of smiles.
+inline constexpr qsizetype kMaxGroups = 200;
+inline constexpr qsizetype kMaxGroupSmiles = 1000;
+
 // The groups of a table in the order of their first record; names that
 // differ only in letter case are one group, captioned as first written.
 // Raises AppError when the table has records but no Group column for the
-// language.
+// language, and, naming the table's file, when it has more than kMaxGroups
+// groups or a group of more than kMaxGroupSmiles smiles.
 QStringList CollectionGroups(const TCollectionTable& table, const QString& language);
 
 // The page of one group: the page head, then one table row per smile of the

@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -85,9 +87,10 @@ TEST(CollectionTableParse, ReadsTheDialect) {
         SCOPED_TRACE(c.name);
         const TCollectionRecords table = ParseCollectionTable(QString::fromUtf8(c.text));
         EXPECT_EQ(table.columns, Strings(c.columns)) << Show(table.columns);
-        ASSERT_EQ(table.records.size(), static_cast<qsizetype>(c.records.size()));
+        ASSERT_EQ(table.RecordCount(), static_cast<qsizetype>(c.records.size()));
         for (size_t r = 0; r < c.records.size(); ++r) {
-            EXPECT_EQ(table.records[r], Strings(c.records[r])) << Show(table.records[r]);
+            const QStringList record = table.Record(qsizetype(r));
+            EXPECT_EQ(record, Strings(c.records[r])) << Show(record);
         }
     }
 }
@@ -106,6 +109,34 @@ TEST(CollectionTableParse, EmptyColumnsAfterManyTakenFieldNamesEachGetTheNextFre
     EXPECT_EQ(table.columns[taken], QStringLiteral("Field%1").arg(taken + 2));
     EXPECT_EQ(table.columns[2 * taken - 1], QStringLiteral("Field%1").arg(2 * taken + 1));
     EXPECT_EQ(table.columns.last(), QStringLiteral("end"));
+}
+
+// A table file of 14 MB in two million short records is read in little more
+// memory than its text takes: as lists of strings it took over a gigabyte.
+// The test runs in a child process with a cap on its memory.
+TEST(CollectionTableParse, TwoMillionRecordsFitInLittleMoreThanTheirText) {
+    if (UnderAddressSanitizer()) {
+        GTEST_SKIP() << "AddressSanitizer's shadow memory needs an unlimited address space";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            constexpr int kRecords = 2000000;
+            QByteArray bytes = "Group.English;Name.English;Link\r\n";
+            bytes.reserve(14 << 20);
+            for (int i = 0; i < kRecords; ++i) {
+                bytes += "g" + QByteArray::number(i % 4) + ";n;l\r\n";
+            }
+            LimitMemoryToCurrentPlus(qint64(400) << 20);
+            TCollectionTable table;
+            table.Load(bytes, QStringLiteral("big.csv"));
+            const bool read = table.RecordCount() == kRecords &&
+                              table.Value(kRecords - 1, 0) == QStringLiteral("g3") &&
+                              table.Value(kRecords - 1, 2) == QStringLiteral("l");
+            std::fprintf(stderr, read ? "read whole\n" : "read wrong\n");
+            std::_Exit(read ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "read whole");
 }
 
 TEST(CollectionTableDecode, AByteOrderMarkDecidesElseUtf8ElseOneBytePerCharacter) {

@@ -10,10 +10,12 @@
 #include <QTextDocument>
 
 #include "app/AppError.h"
+#include "app/Caption.h"
 #include "app/NameValueList.h"
 #include "app/TextCodec.h"
 #include "markup/Frm_Html.h"
 #include "smiles/Frm_Smiles.h"
+#include "smiles/SmileCollection.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -284,4 +286,55 @@ TEST_F(FrmSmilesTest, TheListFillsThePanelFromTheLabelToFivePixelsBeforeItsEdge)
         EXPECT_EQ(list.top(), 2);
         EXPECT_EQ(list.height(), 21);
     }
+}
+
+// Ten thousand groups in a table of 100 KB would take the tab bar minutes to
+// make: the table is refused by name, and the panel stays on what it showed.
+// As many groups as the panel shows make a tab each.
+TEST_F(FrmSmilesTest, MoreGroupsThanThePanelShowsAreRefusedAndAsManyMakeATabEach) {
+    const auto table = [](int groups) {
+        QByteArray text = "Group.English;Name.English;Link\r\n";
+        for (int i = 0; i < groups; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            text += "G" + n + ";S" + n + ";s" + n + "\r\n";
+        }
+        return text;
+    };
+    folder.Write(QStringLiteral("smiles/Many.csv"), table(10000));
+    folder.Write(QStringLiteral("smiles/Most.csv"), table(kMaxGroups) + "g0;Again;again\r\n");
+    Make({QStringLiteral("Korvane"), QStringLiteral("Many"), QStringLiteral("Most")});
+    QTabBar* tabs = frame->pCtrl_Smiles;
+
+    ChooseCollection(QStringLiteral("Many"));
+    EXPECT_EQ(errors.Errors(),
+              QStringList({QStringLiteral("Cannot open file \"%1\". The table has 10000 groups; "
+                                          "the panel shows at most 200.")
+                               .arg(folder.File(QStringLiteral("smiles/Many.csv")))}));
+    EXPECT_EQ(frame->cmb_Collection->currentText(), QStringLiteral("Korvane"));
+    EXPECT_EQ(TabCaptions(tabs), QStringList({QStringLiteral("Faces"), QStringLiteral("Animals")}));
+
+    errors.Clear();
+    ChooseCollection(QStringLiteral("Most"));
+    ASSERT_EQ(tabs->count(), kMaxGroups);
+    EXPECT_EQ(Images(), QStringList({QStringLiteral("smiles\\Most\\s0.gif|S0"),
+                                     QStringLiteral("smiles\\Most\\again.gif|Again")}));
+    tabs->setCurrentIndex(kMaxGroups - 1);
+    EXPECT_EQ(Images(), QStringList({QStringLiteral("smiles\\Most\\s199.gif|S199")}));
+    EXPECT_TRUE(errors.Errors().isEmpty()) << errors.Errors().join(u'\n').toStdString();
+}
+
+// A group name of megabytes shows cut short on its tab; its page still
+// holds the group's smiles.
+TEST_F(FrmSmilesTest, AHugeGroupNameShowsCutShortAndItsTabStillShowsItsSmiles) {
+    const QByteArray huge(10 << 20, 'g');
+    folder.Write(QStringLiteral("smiles/Huge.csv"),
+                 "Group.English;Name.English;Link\r\nShort;A;a\r\n" + huge + ";B;b\r\n");
+    Make({QStringLiteral("Huge")});
+
+    QTabBar* tabs = frame->pCtrl_Smiles;
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(1), QString(kCaptionLimit - 1, u'g') + QChar(0x2026));
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(Images(), QStringList({QStringLiteral("smiles\\Huge\\b.gif|B")}));
+    EXPECT_TRUE(errors.Errors().isEmpty()) << errors.Errors().join(u'\n').toStdString();
 }

@@ -87,6 +87,32 @@ TEST(SmileCollectionGroups, InOrderOfFirstRecordOneTabForNamesThatDifferInCaseOn
     EXPECT_TRUE(CollectionGroups(Table(QString()), QStringLiteral("Deutsch")).isEmpty());
 }
 
+// Tables the panel could not show without freezing the window: the limits
+// hold exactly, and the table's file is named.
+TEST(SmileCollectionGroups, MoreGroupsOrALargerGroupThanThePanelShowsAreRefused) {
+    const auto table = [](int groups, int smilesPerGroup) {
+        QString text = QStringLiteral("Group.English;Name.English;Link\r\n");
+        for (int s = 0; s < smilesPerGroup; ++s) {
+            for (int g = 0; g < groups; ++g) {
+                text += QStringLiteral("Group %1;Smile;s\r\n").arg(g);
+            }
+        }
+        return Table(text);
+    };
+    const QString english = QStringLiteral("English");
+    EXPECT_EQ(CollectionGroups(table(kMaxGroups, 1), english).size(), kMaxGroups);
+    EXPECT_EQ(CollectionGroups(table(2, kMaxGroupSmiles), english).size(), 2);
+    EXPECT_EQ(ErrorOf([&] { CollectionGroups(table(kMaxGroups + 1, 1), english); }),
+              QStringLiteral("Cannot open file \"/p/smiles/T.csv\". The table has 201 groups; the "
+                             "panel shows at most 200."));
+    EXPECT_EQ(ErrorOf([&] { CollectionGroups(table(10000, 1), english); }),
+              QStringLiteral("Cannot open file \"/p/smiles/T.csv\". The table has 10000 groups; "
+                             "the panel shows at most 200."));
+    EXPECT_EQ(ErrorOf([&] { CollectionGroups(table(2, kMaxGroupSmiles + 1), english); }),
+              QStringLiteral("Cannot open file \"/p/smiles/T.csv\". A group of the table has more "
+                             "than 1000 smiles; the panel shows at most 1000 in a group."));
+}
+
 TEST(SmileCollectionPage, TheHeadThenOneRowPerSmileOfTheGroupInTableOrder) {
     const TCollectionTable table =
         Table(QStringLiteral("Group.English;Name.English;Link\r\n"

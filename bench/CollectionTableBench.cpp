@@ -1,0 +1,58 @@
+// Reading a smile collection's table and finding its groups: time must grow
+// with the table's length alone, however many groups it holds. The largest
+// collection in use has some 200 smiles; the sizes run from there (1x) to 10x
+// and 100x, with a group for every five smiles.
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include "app/TextCodec.h"
+#include "smiles/CollectionTable.h"
+#include "smiles/SmileCollection.h"
+
+namespace {
+
+// A table in the shipped collections' form: UTF-16 with a byte-order mark,
+// three languages.
+QByteArray TableBytes(int smiles) {
+    QString table = QStringLiteral(
+        "Group.English;Name.English;Group.Deutsch;Name.Deutsch;Group.Russian;Name.Russian;"
+        "Link\r\n");
+    for (int i = 0; i < smiles; ++i) {
+        const int group = i / 5;
+        table += QStringLiteral(
+                     u"Group %1;Smile number %2;Gruppe %1;Smiley Nummer %2;"
+                     u"Группа %1;Смайлик номер %2;smile%2\r\n")
+                     .arg(group)
+                     .arg(i);
+    }
+    return EncodeUtf16LeWithBom(table);
+}
+
+// What the panel reads when a collection is chosen: the table, its groups,
+// the page of the first group.
+void BM_OpenCollectionTable(benchmark::State& state) {
+    const int smiles = int(state.range(0));
+    const QByteArray bytes = TableBytes(smiles);
+    const QString english = QStringLiteral("English");
+    for (auto _ : state) {
+        TCollectionTable table;
+        table.Load(bytes, QStringLiteral("smiles/Bench.csv"));
+        const QStringList groups = CollectionGroups(table, english);
+        benchmark::DoNotOptimize(
+            SmilesPage(table, QStringLiteral("Bench"), groups.first(), english));
+    }
+    state.SetComplexityN(smiles);
+    state.SetItemsProcessed(state.iterations() * smiles);
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_OpenCollectionTable)
+    ->RangeMultiplier(10)
+    ->Range(200, 20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();
