@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 #include <QtEndian>
 
 #include "app/ProgramArguments.h"
@@ -26,15 +27,34 @@ const QByteArray kRestoreRequest = QByteArrayLiteral("restore\n");
 // How long a later copy spends handing its restore request over at most.
 constexpr int kRestoreRequestTimeOut = 250;
 
+// What the first copy takes from one peer of its socket at most: as much as
+// the record's command line and working folder hold, far more than any
+// request. A peer that sends more, or takes longer than kPeerTimeOut
+// milliseconds to send its request, is dropped.
+constexpr qint64 kMaxRequestBytes = 2 * InstanceRecord::kTextRoom;
+constexpr int kPeerTimeOut = 4 * kRestoreRequestTimeOut;
+
 // A name as a file name in the runtime folder: a slash would point elsewhere.
 QString AsFileName(QString name) {
     name.replace(u'/', u'_');
     return name;
 }
 
-int OpenPrivateFile(const QString& path) {
-    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-                  0600);
+// Opens, making it when missing, a regular file of this user; -1 for
+// anything else in its place: a link, a folder, a pipe, a socket, another
+// user's file. Opening never blocks, whatever lies there.
+int OpenOwnFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 // Takes the exclusive lock on fd, trying until timeOut milliseconds have
@@ -69,10 +89,13 @@ void CloseFile(int& fd) {
     }
 }
 
-bool IsUsableFolder(const QString& path) {
+// A folder of this user that no one else may enter, list or write in, and
+// that this process can write in.
+bool IsPrivateFolder(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
     return ::stat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::getuid() && (info.st_mode & 077) == 0 &&
            ::access(name.constData(), W_OK | X_OK) == 0;
 }
 
@@ -115,8 +138,10 @@ QByteArray CutUtf8(const QByteArray& utf8, int maxBytes) {
 std::optional<QString> TellTailFolder() {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty()) {
+        // A folder others may enter would let them hold the lock (every
+        // start would end) or read the command lines that later copies leave.
         const QString path = QFile::decodeName(runtime);
-        return IsUsableFolder(path) ? std::optional<QString>(path) : std::nullopt;
+        return IsPrivateFolder(path) ? std::optional<QString>(path) : std::nullopt;
     }
     const QString path =
         QDir::tempPath() + QStringLiteral("/quillora-") + QString::number(::getuid());
@@ -132,7 +157,7 @@ std::optional<QString> TellTailFolder() {
     if ((info.st_mode & 077) != 0 && ::chmod(name.constData(), 0700) != 0) {
         return std::nullopt;
     }
-    return IsUsableFolder(path) ? std::optional<QString>(path) : std::nullopt;
+    return IsPrivateFolder(path) ? std::optional<QString>(path) : std::nullopt;
 }
 
 TTellTail::TTellTail(const QString& mapFileName, const QString& mutexName, QObject* owner)
@@ -170,21 +195,20 @@ bool TTellTail::IsFirstInstance() {
     if (!enabled_) {
         return false;
     }
-    switch (Settle()) {
-        case Answer::First:
-        case Answer::Unguarded:
-            return true;
-        case Answer::Later:
-            AskFirstCopyToRestore();
-            // The caller ends the process: start-up makes no window, no splash
-            // and no data module, and the loop is never entered.
-            return false;
-        case Answer::Failed:
-            break;
+    const Answer answer = Settle();
+    if (answer == Answer::First) {
+        return true;
     }
+    if (answer == Answer::Later) {
+        AskFirstCopyToRestore();
+        // The caller ends the process: start-up makes no window, no splash
+        // and no data module, and the loop is never entered.
+        return false;
+    }
+    // An unguarded copy holds nothing, no more than a failed one.
     Release();
     firstCopy_ = false;
-    return false;
+    return answer == Answer::Unguarded;
 }
 
 TTellTail::Answer TTellTail::Settle() {
@@ -203,10 +227,13 @@ TTellTail::Answer TTellTail::Settle() {
     folder_ = *folder;
     blockSize_ = qMax<qsizetype>(::sysconf(_SC_PAGESIZE), InstanceRecord::kExtraData);
 
-    mutexFd_ = OpenPrivateFile(folder_ + u'/' + AsFileName(mutexName_));
+    // From the folder on, whatever cannot be used there (something else
+    // in place of a file, a file system with no room left) leaves the editor
+    // unguarded, as a missing folder does: it must not keep it from starting.
+    mutexFd_ = OpenOwnFile(folder_ + u'/' + AsFileName(mutexName_));
     if (mutexFd_ < 0) {
         Fail(onMutexFailure_);
-        return Answer::Failed;
+        return Answer::Unguarded;
     }
     if (!LockWithin(mutexFd_, mutexTimeOut_)) {
         return Answer::Failed;
@@ -216,11 +243,10 @@ TTellTail::Answer TTellTail::Settle() {
     const auto failRecord = [this] {
         Unlock(mutexFd_);
         Fail(onMapFileFailure_);
-        return Answer::Failed;
+        return Answer::Unguarded;
     };
-    recordFd_ = OpenPrivateFile(folder_ + u'/' + AsFileName(mapFileName_));
-    struct stat info {};
-    if (recordFd_ < 0 || ::fstat(recordFd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    recordFd_ = OpenOwnFile(folder_ + u'/' + AsFileName(mapFileName_));
+    if (recordFd_ < 0) {
         return failRecord();
     }
     // The first copy holds this lock for its whole life: when it can be
@@ -230,7 +256,10 @@ TTellTail::Answer TTellTail::Settle() {
     } else if (errno != EWOULDBLOCK) {
         return failRecord();
     }
-    if (info.st_size < blockSize_ && ::ftruncate(recordFd_, blockSize_) != 0) {
+    // The page's room is taken on the file system before the page is mapped:
+    // a mapped page that the file system has no room for faults (SIGBUS) at
+    // the first write instead of failing here.
+    if (::posix_fallocate(recordFd_, 0, blockSize_) != 0) {
         return failRecord();
     }
     void* view =
@@ -291,21 +320,34 @@ void TTellTail::ListenForRestoreRequests() {
     }
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            const auto readRequest = [this, socket] {
-                if (!socket->canReadLine()) {
-                    return;
-                }
-                if (socket->readLine() == kRestoreRequest) {
-                    emit RestoreRequested();
-                }
-                socket->disconnectFromServer();
-            };
-            connect(socket, &QLocalSocket::readyRead, this, readRequest);
-            // The request may have arrived with the connection itself.
-            readRequest();
+            ServeRestoreRequest(socket);
         }
     });
+}
+
+// Reading never waits: the request is looked at whenever bytes arrive, and
+// the socket keeps at most kMaxRequestBytes of them.
+void TTellTail::ServeRestoreRequest(QLocalSocket* socket) {
+    const auto drop = [socket] {
+        socket->abort();
+        socket->deleteLater();
+    };
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    socket->setReadBufferSize(kMaxRequestBytes);
+    QTimer::singleShot(kPeerTimeOut, socket, drop);
+    const auto readRequest = [this, socket, drop] {
+        if (socket->canReadLine()) {
+            if (socket->readLine(kMaxRequestBytes + 1) == kRestoreRequest) {
+                emit RestoreRequested();
+            }
+            socket->disconnectFromServer();
+        } else if (socket->bytesAvailable() >= kMaxRequestBytes) {
+            drop();
+        }
+    };
+    connect(socket, &QLocalSocket::readyRead, this, readRequest);
+    // The request may have arrived with the connection itself.
+    readRequest();
 }
 
 void TTellTail::AskFirstCopyToRestore() const {

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QLocalServer;
+class QLocalSocket;
 
 // The shared instance record: one memory page, every field 32-bit little
 // endian or NUL-terminated UTF-8. Every copy of the program agrees on it.
@@ -69,8 +70,10 @@ public:
     void SetOnWriteSharedData(TSharedDataEvent handler) { onWriteSharedData_ = std::move(handler); }
 
     // True when this process is the first copy and may go on starting. Also
-    // true, without any guarding, when the user has no usable runtime folder:
-    // the editor must never be kept from starting by a missing folder.
+    // true, without any guarding, when the user has no usable runtime folder
+    // (missing, open to others, full, or something else in place of the
+    // record or the lock file; the failure events are raised first for the
+    // last two): the editor must never be kept from starting by its folder.
     bool IsFirstInstance();
     // The same after replacing the stored names by those given non-empty.
     bool IsFirstInstance(const QString& mapFileName, const QString& mutexName);
@@ -86,6 +89,7 @@ private:
     void WriteLaterCopyData();
     void AskFirstCopyToRestore() const;
     void ListenForRestoreRequests();
+    void ServeRestoreRequest(QLocalSocket* socket);
     void Release();
     void Fail(const TNotifyEvent& event);
 
@@ -118,7 +122,7 @@ QByteArray CutUtf8(const QByteArray& utf8, int maxBytes);
 // The user's runtime folder for the guard's files: XDG_RUNTIME_DIR when set,
 // else a private folder of this user under the temporary folder (made 0700
 // when missing). Empty when there is none this user can use: missing,
-// unwritable, or owned by someone else.
+// unwritable, owned by someone else, or (XDG_RUNTIME_DIR) open to others.
 std::optional<QString> TellTailFolder();
 
 // The names every copy of the editor gives its guard.

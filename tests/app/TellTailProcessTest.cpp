@@ -26,6 +26,9 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.Path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (fullRuntimeFolder_) {
+            env.insert(QStringLiteral("QUILLORA_PROBE_FULL_FOLDER"), QStringLiteral("1"));
+        }
         probe->setProcessEnvironment(env);
         probe->setWorkingDirectory(workingFolder.isEmpty() ? runtime_.Path() : workingFolder);
         probe->start(QStringLiteral(QUILLORA_TELLTAIL_PROBE), arguments);
@@ -57,6 +60,9 @@ protected:
     }
 
     TempRuntimeFolder runtime_;
+    // Probes start over a file system of their own, with no room left, in
+    // place of the runtime folder.
+    bool fullRuntimeFolder_ = false;
 };
 
 }  // namespace
@@ -158,4 +164,20 @@ TEST_F(TellTailProcess, FiveSimultaneousStartsGiveExactlyOneFirstCopy) {
             }
         }
     }
+}
+
+// A record whose page the file system has no room for would fault at the
+// first write into it (SIGBUS); the start goes on unguarded instead.
+TEST_F(TellTailProcess, AFullRuntimeFolderLeavesTheStartRunning) {
+    fullRuntimeFolder_ = true;
+    auto probe = Start();
+    const QByteArray answer = NextLine(*probe);
+    if (answer == "unsupported") {
+        Stop(*probe);
+        GTEST_SKIP() << "no file system of its own for the probe";
+    }
+    EXPECT_EQ(answer, "first");
+    Stop(*probe);
+    EXPECT_EQ(probe->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(probe->exitCode(), 0);
 }

@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/ProgramArguments.h"
@@ -157,6 +159,36 @@ TEST(TellTail, ALaterCopyAsksTheFirstOneToComeBackUnlessToldNotTo) {
     EXPECT_EQ(requests.count(), 1);
 }
 
+// Any local process of the user may talk to the first copy's socket: one that
+// sends more than a request's room, or nothing at all, is dropped, and the
+// copy listens on.
+TEST(TellTail, APeerThatSendsTooMuchOrNothingIsDroppedAndRequestsStillCome) {
+    TempRuntimeFolder runtime;
+    auto first = Guard();
+    ASSERT_TRUE(first->IsFirstInstance());
+    QSignalSpy requests(first.get(), &TTellTail::RestoreRequested);
+    const QString path = runtime.File(kQuilloraMapFileName + QStringLiteral(".restore"));
+
+    QLocalSocket flood;
+    flood.connectToServer(path);
+    ASSERT_TRUE(flood.waitForConnected(1000));
+    // 16 MB without a line break; the first copy keeps none of it beyond the room.
+    const QByteArray chunk(64 * 1024, 'x');
+    for (int i = 0; i < 256 && flood.state() == QLocalSocket::ConnectedState; ++i) {
+        flood.write(chunk);
+        QTest::qWait(0);
+    }
+    EXPECT_EVENTUALLY(flood.state() == QLocalSocket::UnconnectedState);
+
+    QLocalSocket silent;
+    silent.connectToServer(path);
+    ASSERT_TRUE(silent.waitForConnected(1000));
+    EXPECT_EVENTUALLY(silent.state() == QLocalSocket::UnconnectedState);
+
+    EXPECT_FALSE(Guard()->IsFirstInstance());
+    EXPECT_EVENTUALLY(requests.count() == 1);
+}
+
 TEST(TellTail, ALaterCopyAddsItsExtraBytesUpToTheRoomLeft) {
     TempRuntimeFolder runtime;
     auto first = Guard();
@@ -179,29 +211,21 @@ TEST(TellTail, ALaterCopyAddsItsExtraBytesUpToTheRoomLeft) {
     EXPECT_EQ(record.mid(kExtraData), QByteArray(room, 'x'));
 }
 
-TEST(TellTail, RefusesWithoutNamesOrWhenANameIsHeldBySomethingElse) {
+TEST(TellTail, RefusesWithoutNames) {
     struct Case {
         const char* name;
         QString mapFileName;
         QString mutexName;
-        QString blockedName;  // made a folder before the guard asks
         bool mapFailure;
         bool mutexFailure;
     };
     const Case cases[] = {
-        {"no map name", {}, kQuilloraMutexName, {}, true, false},
-        {"no mutex name", kQuilloraMapFileName, {}, {}, false, true},
-        {"record name held", kQuilloraMapFileName, kQuilloraMutexName, kQuilloraMapFileName, true,
-         false},
-        {"lock name held", kQuilloraMapFileName, kQuilloraMutexName, kQuilloraMutexName, false,
-         true},
+        {"no map name", {}, kQuilloraMutexName, true, false},
+        {"no mutex name", kQuilloraMapFileName, {}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempRuntimeFolder runtime;
-        if (!c.blockedName.isEmpty()) {
-            QDir().mkpath(runtime.File(c.blockedName));
-        }
         int mapFailures = 0;
         int mutexFailures = 0;
         TTellTail guard(c.mapFileName, c.mutexName);
@@ -210,6 +234,65 @@ TEST(TellTail, RefusesWithoutNamesOrWhenANameIsHeldBySomethingElse) {
         EXPECT_FALSE(guard.IsFirstInstance());
         EXPECT_EQ(mapFailures, c.mapFailure ? 1 : 0);
         EXPECT_EQ(mutexFailures, c.mutexFailure ? 1 : 0);
+    }
+}
+
+// Something other than a file of ours where the record or the lock file
+// belongs makes the folder unusable: the failure is told, and every start
+// runs, the files elsewhere untouched.
+TEST(TellTail, SomethingElseInPlaceOfTheRecordOrLockFileLeavesEveryStartRunning) {
+    enum class Thing { Folder, Pipe, Link, ForeignFile };
+    struct Case {
+        const char* name;
+        Thing thing;
+        QString blockedName;
+        bool mapFailure;
+    };
+    const Case cases[] = {
+        {"folder as record", Thing::Folder, kQuilloraMapFileName, true},
+        {"folder as lock", Thing::Folder, kQuilloraMutexName, false},
+        {"pipe as record", Thing::Pipe, kQuilloraMapFileName, true},
+        {"pipe as lock", Thing::Pipe, kQuilloraMutexName, false},
+        {"link as record", Thing::Link, kQuilloraMapFileName, true},
+        {"link as lock", Thing::Link, kQuilloraMutexName, false},
+        {"another user's record", Thing::ForeignFile, kQuilloraMapFileName, true},
+        {"another user's lock", Thing::ForeignFile, kQuilloraMutexName, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.thing == Thing::ForeignFile && ::geteuid() != 0) {
+            continue;  // only root can hand a file to another user
+        }
+        TempRuntimeFolder runtime;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("target"));
+        const QString blocked = runtime.File(c.blockedName);
+        switch (c.thing) {
+            case Thing::Folder:
+                QDir().mkpath(blocked);
+                break;
+            case Thing::Pipe:
+                MakeFifo(blocked);
+                break;
+            case Thing::Link:
+                QFile(target).open(QIODevice::WriteOnly);
+                MakeLink(target, blocked);
+                break;
+            case Thing::ForeignFile:
+                QFile(blocked).open(QIODevice::WriteOnly);
+                ASSERT_EQ(::chown(QFile::encodeName(blocked).constData(), 65534, 65534), 0);
+                break;
+        }
+        int mapFailures = 0;
+        int mutexFailures = 0;
+        auto first = Guard();
+        first->SetOnMapFileFailure([&](TTellTail&) { ++mapFailures; });
+        first->SetOnMutexFailure([&](TTellTail&) { ++mutexFailures; });
+        EXPECT_TRUE(first->IsFirstInstance());
+        EXPECT_TRUE(Guard()->IsFirstInstance());
+        EXPECT_EQ(mapFailures, c.mapFailure ? 1 : 0);
+        EXPECT_EQ(mutexFailures, c.mapFailure ? 0 : 1);
+        EXPECT_EQ(QFileInfo(target).size(), 0) << "nothing written through the link";
     }
 }
 
@@ -257,6 +340,32 @@ TEST(TellTail, WithoutAUsableRuntimeFolderEveryStartRuns) {
     auto second = Guard();
     EXPECT_TRUE(first->IsFirstInstance());
     EXPECT_TRUE(second->IsFirstInstance());
+}
+
+// Others could hold the lock in a runtime folder open to them, and every
+// start would end; or read the command lines that later copies leave.
+TEST(TellTailFolder, ARuntimeFolderOpenToOthersOrNotOursIsNoUsableFolder) {
+    TempRuntimeFolder runtime;
+    const QByteArray path = QFile::encodeName(runtime.Path());
+    for (const mode_t mode : {0777, 0755, 0710, 0701}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(path.constData(), mode), 0);
+        EXPECT_EQ(TellTailFolder(), std::nullopt);
+        EXPECT_TRUE(Guard()->IsFirstInstance());
+        EXPECT_TRUE(Guard()->IsFirstInstance());
+        EXPECT_TRUE(QDir(runtime.Path()).isEmpty());
+    }
+    ASSERT_EQ(::chmod(path.constData(), 0700), 0);
+    EXPECT_EQ(TellTailFolder(), std::optional<QString>(runtime.Path()));
+
+    if (::geteuid() != 0) {
+        return;  // only root can hand a folder to another user
+    }
+    ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0);
+    EXPECT_EQ(TellTailFolder(), std::nullopt);
+    EXPECT_TRUE(Guard()->IsFirstInstance());
+    EXPECT_TRUE(Guard()->IsFirstInstance());
+    EXPECT_TRUE(QDir(runtime.Path()).isEmpty());
 }
 
 TEST(TellTailFolder, WithoutRuntimeFolderAPrivateFolderUnderTheTemporaryOne) {
