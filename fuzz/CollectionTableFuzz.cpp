@@ -1,7 +1,8 @@
 // libFuzzer target: the collection table reader on any bytes. Besides crashes,
 // hangs and sanitizer reports, it stops on a table that breaks what the panel
 // relies on: column names present and distinct, every field cleaned, no empty
-// record, every column found by its name.
+// record, every column found by its name, groups distinct and within the
+// panel's limit.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,9 @@
 #include <QSet>
 #include <QString>
 
+#include "app/AppError.h"
 #include "smiles/CollectionTable.h"
+#include "smiles/SmileCollection.h"
 
 namespace {
 
@@ -68,6 +71,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (empty) {
             Broken("empty record kept", QString::number(r));
         }
+    }
+    QStringList groups;
+    try {
+        groups = CollectionGroups(table, QStringLiteral("English"));
+    } catch (const AppError&) {
+        return 0;  // no Group column, or more than the panel shows
+    }
+    QSet<QString> folded;
+    for (const QString& group : groups) {
+        if (folded.contains(group.toCaseFolded())) {
+            Broken("group given twice", group);
+        }
+        folded.insert(group.toCaseFolded());
+    }
+    if (groups.size() > kMaxGroups) {
+        Broken("more groups than the panel shows", QString::number(groups.size()));
     }
     return 0;
 }
