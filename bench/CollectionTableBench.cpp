@@ -1,7 +1,8 @@
 // Reading a smile collection's table and finding its groups: time must grow
 // with the table's length alone, however many groups it holds. The largest
 // collection in use has some 200 smiles; the sizes run from there (1x) to 10x
-// and 100x, with a group for every five smiles.
+// and 100x, with a group for every hundred smiles (200 groups at 100x, as many
+// as the panel shows).
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -20,7 +21,7 @@ QByteArray TableBytes(int smiles) {
         "Group.English;Name.English;Group.Deutsch;Name.Deutsch;Group.Russian;Name.Russian;"
         "Link\r\n");
     for (int i = 0; i < smiles; ++i) {
-        const int group = i / 5;
+        const int group = i / 100;
         table += QStringLiteral(
                      u"Group %1;Smile number %2;Gruppe %1;Smiley Nummer %2;"
                      u"Группа %1;Смайлик номер %2;smile%2\r\n")
@@ -48,8 +49,9 @@ void BM_OpenCollectionTable(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_OpenCollectionTable)
-    ->RangeMultiplier(10)
-    ->Range(200, 20000)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 

@@ -2,7 +2,9 @@
 // showing (a fresh frame reading the table, making the tabs, building the
 // page and loading it into the view, which decodes the pictures), choosing
 // another such collection in the open panel, and choosing another tab.
-// Goals: 30 ms to open a collection, 10 ms to switch a tab.
+// Goals: 30 ms to open a collection, 10 ms to switch a tab. Showing the panel
+// is measured at ten times that collection too (2000 smiles in 40 groups of
+// 50): the time must grow no faster than the collection.
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <stdexcept>
@@ -24,13 +26,14 @@ namespace {
 
 constexpr int kSmiles = 200;
 constexpr int kGroups = 4;
+constexpr int kSmilesPerGroup = kSmiles / kGroups;
 
 // A program folder with the collections A and B: tables in UTF-16 with three
 // languages, and a picture for every smile, copied from the shipped ones so
 // that each is a file of its own to read and decode.
 class Collections {
 public:
-    Collections() {
+    explicit Collections(int smiles = kSmiles) {
         if (!dir_.isValid()) {
             throw std::runtime_error("no temporary folder");
         }
@@ -48,9 +51,10 @@ public:
             QString table = QStringLiteral(
                 "Group.English;Name.English;Group.Deutsch;Name.Deutsch;Group.Russian;"
                 "Name.Russian;Link\r\n");
-            for (int i = 0; i < kSmiles; ++i) {
-                const QString link = QStringLiteral("smile%1").arg(i, 3, 10, QLatin1Char('0'));
-                const int group = i % kGroups;
+            const int groups = smiles / kSmilesPerGroup;
+            for (int i = 0; i < smiles; ++i) {
+                const QString link = QStringLiteral("smile%1").arg(i, 4, 10, QLatin1Char('0'));
+                const int group = i % groups;
                 table += QStringLiteral(
                              u"Group %1;Smile number %2;Gruppe %1;Smiley Nummer %2;"
                              u"Группа %1;Смайлик номер %2;%3\r\n")
@@ -86,7 +90,7 @@ std::unique_ptr<TFrmSmiles> MakeFrame(QWidget& panel) {
 }
 
 void BM_ShowPanel(benchmark::State& state) {
-    Collections collections;
+    Collections collections(int(state.range(0)));
     QWidget panel;
     panel.resize(178, 600);
     panel.show();
@@ -99,7 +103,7 @@ void BM_ShowPanel(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ShowPanel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowPanel)->Arg(kSmiles)->Arg(10 * kSmiles)->Unit(benchmark::kMillisecond);
 
 void BM_ChooseCollection(benchmark::State& state) {
     Collections collections;

@@ -84,8 +84,9 @@ void BM_SaveSectionKeyByKey(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * keys);
 }
 BENCHMARK(BM_SaveSectionKeyByKey)
-    ->RangeMultiplier(10)
-    ->Range(400, 40000)
+    ->Arg(400)
+    ->Arg(4000)
+    ->Arg(40000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
@@ -116,8 +117,9 @@ void BM_ParseLanguageFile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * texts);
 }
 BENCHMARK(BM_ParseLanguageFile)
-    ->RangeMultiplier(10)
-    ->Range(200, 20000)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
