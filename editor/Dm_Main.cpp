@@ -340,8 +340,12 @@ QString TDmMain::BuildPreview(const QString& message) const {
 }
 
 std::function<QString(const QString&)> TDmMain::PreviewBuilder() const {
-    return [templatePath = ProgramFolder() + kPreviewTemplateFile, smiles = str_Smiles_,
+    const QString templatePath = ProgramFolder() + kPreviewTemplateFile;
+    if (!previewTemplate_ || previewTemplate_->Path() != templatePath) {
+        previewTemplate_ = std::make_shared<TPreviewTemplate>(templatePath);
+    }
+    return [previewTemplate = previewTemplate_, smiles = str_Smiles_,
             base = addresses_.ImageServerBase](const QString& message) {
-        return BuildPreviewDocument(templatePath, message, smiles, base);
+        return BuildPreviewDocument(*previewTemplate, message, smiles, base);
     };
 }

@@ -23,6 +23,7 @@
 class QAction;
 class TEditActions;
 class TMessageBuffer;
+class TPreviewTemplate;
 
 // The data module: what the whole program shares for the length of a run,
 // the action list with every command among it.
@@ -96,7 +97,8 @@ public:
     QString BuildPreview() const;
     QString BuildPreview(const QString& message) const;
     // What builds the preview document of a message, with its own copies of
-    // everything it reads, so that it may run on another thread.
+    // everything it reads, so that it may run on another thread. The
+    // template is read again only when its file has changed.
     std::function<QString(const QString&)> PreviewBuilder() const;
 
     // The message the commands work on, set by the main window that shows
@@ -145,6 +147,9 @@ private:
     std::function<bool()> shortTags_;
     std::unique_ptr<TCommandUi> commandUi_;
     TEditActions* editActions_ = nullptr;
+    // Shared with the builders handed out, which may still run on another
+    // thread; made again when the program folder is another.
+    mutable std::shared_ptr<TPreviewTemplate> previewTemplate_;
 };
 
 // The one data module of the run; null before it is made and after it is gone.

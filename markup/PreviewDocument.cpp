@@ -36,9 +36,12 @@ QString ReplaceSmileCodes(const QString& message, const TNameValueList& smiles) 
     return text;
 }
 
-QString BuildPreviewDocument(const QString& templatePath, const QString& message,
-                             const TNameValueList& smiles, const QString& imageServerBase) {
-    QString document = WithCrLfLines(ReadTextFile(templatePath));
+namespace {
+
+// The document: the template text with the first "$$$" replaced by the
+// converted message.
+QString FillTemplate(QString document, const QString& message, const TNameValueList& smiles,
+                     const QString& imageServerBase) {
     const QByteArray text = ReplaceSmileCodes(message, smiles).toUtf8();
     const QByteArray base = imageServerBase.toUtf8();
     const std::string html = Ib2Html(std::string_view(text.constData(), text.size()),
@@ -48,6 +51,32 @@ QString BuildPreviewDocument(const QString& templatePath, const QString& message
         document.replace(marker, 3, QString::fromUtf8(html.data(), qsizetype(html.size())));
     }
     return document;
+}
+
+}  // namespace
+
+QString BuildPreviewDocument(const QString& templatePath, const QString& message,
+                             const TNameValueList& smiles, const QString& imageServerBase) {
+    return FillTemplate(WithCrLfLines(ReadTextFile(templatePath)), message, smiles,
+                        imageServerBase);
+}
+
+QString TPreviewTemplate::Text() {
+    const TFileStamp now = TFileStamp::Of(path_);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!now.IsFile() || now != stamp_) {
+        // Forgotten first: a template that cannot be read is read again next time.
+        stamp_ = TFileStamp();
+        text_.clear();
+        text_ = WithCrLfLines(ReadTextFile(path_));
+        stamp_ = now;
+    }
+    return text_;
+}
+
+QString BuildPreviewDocument(TPreviewTemplate& previewTemplate, const QString& message,
+                             const TNameValueList& smiles, const QString& imageServerBase) {
+    return FillTemplate(previewTemplate.Text(), message, smiles, imageServerBase);
 }
 
 void WriteBrowserPreview(const QString& path, const QString& document) {

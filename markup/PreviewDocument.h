@@ -1,7 +1,11 @@
 #pragma once
 
+#include <mutex>
+#include <utility>
+
 #include <QString>
 
+#include "app/FileStamp.h"
 #include "app/NameValueList.h"
 #include "markup/PreviewFiles.h"
 
@@ -27,6 +31,31 @@ QString ReplaceSmileCodes(const QString& message, const TNameValueList& smiles);
 // is kept. A template without "$$$" is the document alone. Raises
 // "Cannot open file ..." when the template cannot be read.
 QString BuildPreviewDocument(const QString& templatePath, const QString& message,
+                             const TNameValueList& smiles, const QString& imageServerBase);
+
+// The preview template kept in memory: a document is built after every
+// keystroke, and the file is read again only when it changed (its size or
+// modification time differs, or it appeared or went), so that a change to it
+// still shows in the next document. Documents may be built from one template
+// on several threads at once.
+class TPreviewTemplate {
+public:
+    explicit TPreviewTemplate(QString path) : path_(std::move(path)) {}
+
+    const QString& Path() const { return path_; }
+    // The template as the file holds it now, with its lines ending in CR LF.
+    // Raises "Cannot open file ..." when it cannot be read.
+    QString Text();
+
+private:
+    const QString path_;
+    std::mutex mutex_;
+    TFileStamp stamp_;  // of the file the text was read from; no file while none is kept
+    QString text_;
+};
+
+// The same as above with the template kept in previewTemplate.
+QString BuildPreviewDocument(TPreviewTemplate& previewTemplate, const QString& message,
                              const TNameValueList& smiles, const QString& imageServerBase);
 
 // Writes the browser preview file: FF FE, then the document in UTF-16LE with

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include "app/AppError.h"
@@ -81,6 +83,46 @@ TEST_F(PreviewDocument, TemplateIsReadAfreshEachTime) {
     EXPECT_EQ(Build("x"), "one x\r\n");
     WriteTemplate("two $$$");
     EXPECT_EQ(Build("x"), "two x\r\n");
+}
+
+// The template kept in memory is read again only when its file changed: a
+// rewrite that keeps both the size and the modification time goes unseen,
+// any other change shows in the next document, and so does a file that went
+// and came back; a missing one is reported as at every build.
+TEST_F(PreviewDocument, AKeptTemplateIsReadAgainOnlyWhenItsFileChanged) {
+    const QString path = folder_.File(kPreviewTemplateFile);
+    const auto setModified = [&](const QDateTime& time) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    TPreviewTemplate kept(path);
+    const auto build = [&] { return BuildPreviewDocument(kept, "x", {}, kBase); };
+
+    WriteTemplate("one $$$");
+    const QDateTime modified = QFileInfo(path).lastModified().addSecs(-60);
+    setModified(modified);
+    EXPECT_EQ(build(), "one x\r\n");
+    WriteTemplate("two $$$");
+    setModified(modified);
+    EXPECT_EQ(build(), "one x\r\n");
+    setModified(modified.addSecs(1));
+    EXPECT_EQ(build(), "two x\r\n");
+    WriteTemplate("three $$$");
+    setModified(modified.addSecs(1));
+    EXPECT_EQ(build(), "three x\r\n");
+
+    ASSERT_TRUE(QFile::remove(path));
+    try {
+        build();
+        ADD_FAILURE() << "no error raised";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.Text().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path)))
+            << e.Text().toStdString();
+    }
+    WriteTemplate("four! $$$");
+    setModified(modified.addSecs(1));
+    EXPECT_EQ(build(), "four! x\r\n");
 }
 
 TEST_F(PreviewDocument, TemplateWithoutByteOrderMarkMayBeWindows1251) {
