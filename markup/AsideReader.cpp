@@ -1,88 +1,22 @@
 #include "markup/AsideReader.h"
 
-#include <exception>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QImage>
 #include <QTextDocument>
-#include <QThread>
 
-#include "app/FileIo.h"
-#include "app/TextCodec.h"
-#include "markup/HtmlNesting.h"
+#include "app/LatestJobRunner.h"
 #include "markup/HtmlResources.h"
-#include "markup/PageZoom.h"
-
-namespace {
-
-// The file's bytes when it is a file of at most limit bytes that can be read;
-// an empty array otherwise, as a missing file.
-QByteArray ReadLimited(const QString& path, qint64 limit) {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || info.size() > limit) {
-        return {};
-    }
-    try {
-        return ReadFileBytes(path, limit);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-QImage NoImage() {
-    QImage image(1, 1, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-}  // namespace
-
-TFileStamp TFileStamp::Of(const QString& path) {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile()) {
-        return TFileStamp{path, {}, -1};
-    }
-    return TFileStamp{path, info.lastModified(), info.size()};
-}
-
-QVariant TAsideResources::Read(int type, const QString& reference, TServedResources& served) const {
-    if (type != QTextDocument::StyleSheetResource && type != QTextDocument::ImageResource) {
-        return QByteArray();
-    }
-    const bool sheet = type == QTextDocument::StyleSheetResource;
-    const QString path = sheet ? StyleSheetFile(programFolder, reference)
-                               : ImageFile(programFolder, collections, reference);
-    const QPair<int, QString> key{type, reference};
-    if (!served.stamps.contains(key)) {
-        served.stamps.insert(key, TFileStamp::Of(path));
-    }
-    if (sheet) {
-        const QString css = DecodeText(ReadLimited(path, kStyleSheetLimit));
-        if (!StyleSheetIsLocal(css)) {
-            served.stylesLocal = false;
-        }
-        return zoom != 100 && !css.isEmpty() ? ZoomStyleSheet(css, zoom) : css;
-    }
-    const QImage image = QImage::fromData(ReadLimited(path, kPictureLimit));
-    if (image.isNull()) {
-        return NoImage();
-    }
-    if (zoom == 100) {
-        return image;
-    }
-    return image.scaled(QSize(qMax(1, qRound(image.width() * zoom / 100.0)),
-                              qMax(1, qRound(image.height() * zoom / 100.0))),
-                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
 
 QVariant TAsideResourceLoader::loadResource(int type, const QUrl& name) {
     return resources_.Read(type, SourceAsWritten(name), *served_);
 }
 
 TAsideDocument ReadDocumentAside(const QString& html, const TDocumentSetup& setup,
-                                 const TAsideResources& resources) {
+                                 const TPreviewResources& resources) {
     TAsideDocument read;
     read.html = html;
     read.served = std::make_shared<TServedResources>();
@@ -104,4 +38,81 @@ TAsideDocument ReadDocumentAside(const QString& html, const TDocumentSetup& setu
         read.holder->moveToThread(app->thread());
     }
     return read;
+}
+
+// Documents read on the reader's thread, until the thread that made the
+// reader takes them.
+struct TAsideReader::Ready {
+    struct Entry {
+        quint64 ticket = 0;
+        TAsideDocument read;
+    };
+    std::mutex mutex;
+    std::vector<Entry> entries;
+};
+
+TAsideReader::TAsideReader(Taken taken, Failed failed)
+    : taken_(std::move(taken)), failed_(std::move(failed)), ready_(std::make_shared<Ready>()) {}
+
+TAsideReader::~TAsideReader() = default;
+
+void TAsideReader::Start(const QString& html, const TDocumentSetup& setup,
+                         TPreviewResources resources) {
+    if (!runner_) {
+        runner_ = std::make_unique<TLatestJobRunner>(
+            [this](quint64 ticket, const QString&, const QString& error) { Done(ticket, error); });
+    }
+    const quint64 ticket = ++latest_;
+    reading_ = ticket;
+    runner_->Run(ticket, [ready = ready_, ticket, html, setup, resources = std::move(resources)] {
+        TAsideDocument read = ReadDocumentAside(html, setup, resources);
+        read.points = TDocumentPatcher::Measure(read.document, html);
+        const std::lock_guard<std::mutex> lock(ready->mutex);
+        ready->entries.push_back({ticket, std::move(read)});
+        return QString();
+    });
+}
+
+void TAsideReader::Drop() {
+    ++latest_;
+    reading_ = 0;
+}
+
+void TAsideReader::Flush() {
+    if (runner_) {
+        runner_->Flush();
+    }
+}
+
+void TAsideReader::Done(quint64 ticket, const QString& error) {
+    if (!error.isEmpty() && ticket == latest_) {
+        reading_ = 0;
+        if (failed_) {
+            failed_();
+        }
+        return;
+    }
+    // A newer read may be ready already; it waits for its own turn.
+    std::vector<Ready::Entry> done;
+    {
+        const std::lock_guard<std::mutex> lock(ready_->mutex);
+        auto& entries = ready_->entries;
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (it->ticket <= ticket) {
+                done.push_back(std::move(*it));
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (Ready::Entry& entry : done) {
+        // Only the latest read may be taken: anything started or dropped
+        // since made the others older than what the view shows.
+        if (entry.ticket == ticket && ticket == latest_) {
+            reading_ = 0;
+            taken_(entry.read);
+        }
+        // The others' holders delete their documents here.
+    }
 }

@@ -3,63 +3,30 @@
 #include <functional>
 #include <memory>
 
-#include <QDateTime>
 #include <QFont>
-#include <QHash>
 #include <QObject>
-#include <QPair>
 #include <QString>
-#include <QStringList>
 #include <QTextOption>
 #include <QUrl>
 #include <QVariant>
 
+#include "markup/DocumentPatcher.h"
+#include "markup/PreviewResources.h"
+
 class QTextDocument;
-
-// Which file a resource came from, as it was then.
-struct TFileStamp {
-    QString path;
-    QDateTime modified;
-    qint64 size = -1;
-    bool operator==(const TFileStamp& other) const {
-        return path == other.path && modified == other.modified && size == other.size;
-    }
-    static TFileStamp Of(const QString& path);
-};
-
-// The resources a document asked for, by type and reference, and whether
-// its style sheets style each element by itself alone.
-struct TServedResources {
-    QHash<QPair<int, QString>, TFileStamp> stamps;
-    bool stylesLocal = true;
-};
-
-// Where a document read off the window's thread finds its style sheets and
-// pictures: the same folders, limits and zoom as the preview frame, read
-// afresh (the frame's cache belongs to the window's thread), pictures as
-// QImage since QPixmap may be made on the window's thread only.
-struct TAsideResources {
-    QString programFolder;
-    QStringList collections;
-    int zoom = 100;
-
-    // The resource, or the empty value of its kind that tells Qt there is
-    // none (an invalid one would make it read the name from the working
-    // folder); what was served is added to served.
-    QVariant Read(int type, const QString& reference, TServedResources& served) const;
-};
+class TLatestJobRunner;
 
 // The parent of a document being read off the window's thread: QTextDocument
 // asks its parent's loadResource() for every style sheet and picture.
 class TAsideResourceLoader : public QObject {
     Q_OBJECT
 public:
-    TAsideResourceLoader(TAsideResources resources, std::shared_ptr<TServedResources> served)
+    TAsideResourceLoader(TPreviewResources resources, std::shared_ptr<TServedResources> served)
         : resources_(std::move(resources)), served_(std::move(served)) {}
     Q_INVOKABLE QVariant loadResource(int type, const QUrl& name);
 
 private:
-    TAsideResources resources_;
+    TPreviewResources resources_;
     std::shared_ptr<TServedResources> served_;
 };
 
@@ -85,10 +52,53 @@ struct TAsideDocument {
     std::unique_ptr<QObject> holder;  // the document's parent until the view takes it
     QTextDocument* document = nullptr;
     std::shared_ptr<TServedResources> served;
+    // Where a view may patch it; found by TAsideReader on its thread too.
+    TDocumentPatcher::Points points;
 };
 
 // Reads html into a new document as QTextDocument::setHtml does, asking
-// resources for what it refers to; runs on any thread, and moves the result
-// to the application's thread.
+// resources (pictures as QImage) for what it refers to; runs on any thread,
+// and moves the result to the application's thread.
 TAsideDocument ReadDocumentAside(const QString& html, const TDocumentSetup& setup,
-                                 const TAsideResources& resources);
+                                 const TPreviewResources& resources);
+
+// Reads long documents whole on a thread of its own, one at a time: reading
+// one takes seconds, which on the window's thread would freeze the window for
+// all that time. A read started while another waits replaces it. Only the
+// latest read may be taken: one started, or the view's document changed
+// otherwise (Drop), makes every read before it stale.
+class TAsideReader {
+public:
+    // Receives, on the thread that made the reader, the latest read once it
+    // is done; the document goes with read unless its parent is changed.
+    using Taken = std::function<void(TAsideDocument& read)>;
+    // The latest read could not be done (it ran out of memory, say).
+    using Failed = std::function<void()>;
+
+    TAsideReader(Taken taken, Failed failed);
+    // Waits for the read under way; nothing is taken any more.
+    ~TAsideReader();
+    TAsideReader(const TAsideReader&) = delete;
+    TAsideReader& operator=(const TAsideReader&) = delete;
+
+    void Start(const QString& html, const TDocumentSetup& setup, TPreviewResources resources);
+    // The view's document has changed otherwise: no read under way may
+    // replace it.
+    void Drop();
+    // Whether the latest read is under way.
+    bool Reading() const { return reading_ != 0; }
+    // Waits for the reads under way and hands on the latest at once.
+    void Flush();
+
+private:
+    struct Ready;
+    void Done(quint64 ticket, const QString& error);
+
+    Taken taken_;
+    Failed failed_;
+    quint64 latest_ = 0;   // of the latest read started or dropped
+    quint64 reading_ = 0;  // of the read under way, 0 when none
+    std::shared_ptr<Ready> ready_;
+    // Made at the first read; last, so that it stops before the rest goes.
+    std::unique_ptr<TLatestJobRunner> runner_;
+};

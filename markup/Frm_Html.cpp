@@ -1,57 +1,33 @@
 #include "markup/Frm_Html.h"
 
-#include <exception>
-#include <mutex>
 #include <utility>
-#include <vector>
 
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
 #include <QDesktopServices>
-#include <QFileInfo>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
-#include <QPixmap>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
 
-#include "app/FileIo.h"
-#include "app/LatestJobRunner.h"
-#include "app/TextCodec.h"
 #include "app/U_Cmn_Files.h"
 #include "markup/DocumentPatcher.h"
-#include "markup/HtmlNesting.h"
 #include "markup/HtmlResources.h"
-#include "markup/PageZoom.h"
 #include "ui_Frm_Html.h"
-
-namespace {
-
-QVariant DecodeStyleSheet(const QByteArray& bytes) {
-    return DecodeText(bytes);
-}
-
-QVariant DecodeImage(const QByteArray& bytes) {
-    QPixmap pixmap;
-    if (!pixmap.loadFromData(bytes)) {
-        return {};
-    }
-    return pixmap;
-}
-
-}  // namespace
 
 TFrmHtml::TFrmHtml(QWidget* parent)
     : QFrame(parent),
       ui_(std::make_unique<Ui::TFrmHtml>()),
-      baseFolder_(ProgramFolder()),
       openLink_([](const QUrl& link) { QDesktopServices::openUrl(link); }),
-      pointerPos_([] { return QCursor::pos(); }) {
+      pointerPos_([] { return QCursor::pos(); }),
+      resources_(ProgramFolder(), {}, 100, TPreviewResources::Pictures::kPixmaps),
+      reader_([this](TAsideDocument& read) { TakeReadAside(read); },
+              // What cannot be read aside is read here.
+              [this] { LoadInFull(document_); }) {
     ui_->setupUi(this);
     html_Viewer = ui_->html_Viewer;
     html_Viewer->SetResourceHandler(
@@ -85,10 +61,9 @@ TFrmHtml::TFrmHtml(QWidget* parent)
     }
 }
 
-TFrmHtml::~TFrmHtml() {
-    // Its thread ends before the documents and the view it hands them to go.
-    reader_.reset();
-}
+// The reader, last of the members, stops first: its thread ends before the
+// documents and the view it hands them to go.
+TFrmHtml::~TFrmHtml() = default;
 
 void TFrmHtml::LoadDocument(const QString& html) {
     // The preview is reloaded after every keystroke; parsing and laying out an
@@ -107,11 +82,11 @@ void TFrmHtml::LoadDocument(const QString& html) {
     // Below that length, a patch that reads a long stretch again costs the
     // window's thread more than taking the whole document read aside.
     const bool patched =
-        loaded_ && !(longDocument && LayingOut()) && stylesLocal_ && ResourcesUnchanged() &&
+        loaded_ && !(longDocument && LayingOut()) && served_.stylesLocal &&
+        resources_.StillServes(served_) &&
         patcher_->Patch(html_Viewer->document(), html, aside && !longDocument ? kLongestPatch : 0);
     if (patched) {
-        ++readTicket_;  // a document still being read is older than this one
-        readingTicket_ = 0;
+        reader_.Drop();  // a document still being read is older than this one
     } else if (aside) {
         ReadAside(html);
     } else {
@@ -122,11 +97,9 @@ void TFrmHtml::LoadDocument(const QString& html) {
 }
 
 void TFrmHtml::LoadInFull(const QString& html) {
-    ++readTicket_;
-    readingTicket_ = 0;
+    reader_.Drop();
     zoomShare_ = -1;
-    served_.clear();
-    stylesLocal_ = true;
+    served_ = TServedResources();
     // Replacing the document first empties it, which would hide the vertical
     // scroll bar and show it again: two changes of the width, and the whole
     // document laid out twice. Hold the bar as it is while loading; afterwards
@@ -170,17 +143,17 @@ void TFrmHtml::SetVerticalScrollPosition(int position) {
 }
 
 void TFrmHtml::SetZoom(int percent) {
-    if (percent <= 0 || percent == zoom_) {
+    if (percent <= 0 || percent == Zoom()) {
         return;
     }
     QScrollBar* bar = html_Viewer->verticalScrollBar();
     const double share = bar->maximum() > 0 ? double(bar->value()) / bar->maximum() : 0.0;
-    if (zoom_ == 100) {
+    if (Zoom() == 100) {
         // The font the window gave the view, which it may have changed since
         // the view was made.
         viewerFont_ = html_Viewer->font();
     }
-    zoom_ = percent;
+    resources_.SetZoom(percent);
     QFont font = viewerFont_;
     if (font.pixelSize() > 0) {
         font.setPixelSize(qMax(1, qRound(font.pixelSize() * percent / 100.0)));
@@ -211,6 +184,56 @@ void TFrmHtml::SetZoom(int percent) {
     }
 }
 
+// A long document read whole would freeze the window for seconds: it is read
+// into a document of its own on the reader's thread, which the view then
+// takes in an instant and lays out a stretch at a time between events.
+void TFrmHtml::ReadAside(const QString& html) {
+    const QTextDocument* shown = html_Viewer->document();
+    reader_.Start(
+        html,
+        TDocumentSetup{shown->defaultFont(), shown->defaultStyleSheet(), shown->defaultTextOption(),
+                       shown->documentMargin(), shown->baseUrl()},
+        resources_.ForAnyThread());
+}
+
+void TFrmHtml::FlushReadAside() {
+    reader_.Flush();
+}
+
+void TFrmHtml::TakeReadAside(TAsideDocument& read) {
+    // From now on the document asks the view for resources, as the view's own
+    // document does.
+    read.document->setParent(html_Viewer);
+    ShowDocument(read.document);
+    served_ = *read.served;
+    patcher_->Take(std::move(read.points));
+    if (zoomShare_ >= 0) {
+        // The range the view estimates for a page it lays out a stretch at a
+        // time: the exact height would mean laying out all of it now.
+        QScrollBar* bar = html_Viewer->verticalScrollBar();
+        bar->setValue(qRound(zoomShare_ * bar->maximum()));
+        zoomShare_ = -1;
+    }
+}
+
+// The view shows document in place of the one it shows, at the same scroll
+// position; the document it replaces goes if it was one of ours.
+void TFrmHtml::ShowDocument(QTextDocument* document) {
+    const int position = VerticalScrollPosition();
+    // As in LoadInFull: the bar stays as it is while the document changes.
+    const Qt::ScrollBarPolicy policy = html_Viewer->verticalScrollBarPolicy();
+    html_Viewer->setVerticalScrollBarPolicy(
+        html_Viewer->verticalScrollBar()->isVisibleTo(html_Viewer) ? Qt::ScrollBarAlwaysOn
+                                                                   : Qt::ScrollBarAlwaysOff);
+    QTextDocument* previous = ownDocument_;
+    // The view deletes a document it made itself; one of ours it leaves.
+    html_Viewer->setDocument(document);
+    ownDocument_ = document;
+    delete previous;
+    html_Viewer->setVerticalScrollBarPolicy(policy);
+    SetVerticalScrollPosition(position);
+}
+
 QVariant TFrmHtml::EOnResource(int type, const QString& reference) {
     switch (type) {
         case QTextDocument::StyleSheetResource:
@@ -223,92 +246,11 @@ QVariant TFrmHtml::EOnResource(int type, const QString& reference) {
 }
 
 QVariant TFrmHtml::EOnStyle(const QString& reference) {
-    const QString path = ResourceFile(QTextDocument::StyleSheetResource, reference);
-    Served(QTextDocument::StyleSheetResource, reference, path);
-    const QVariant sheet = ReadCached(path, kStyleSheetLimit, DecodeStyleSheet);
-    if (!StyleSheetIsLocal(sheet.toString())) {
-        stylesLocal_ = false;
-    }
-    if (zoom_ != 100 && sheet.isValid()) {
-        return ZoomStyleSheet(sheet.toString(), zoom_);
-    }
-    return sheet;
+    return resources_.Read(QTextDocument::StyleSheetResource, reference, served_);
 }
 
 QVariant TFrmHtml::EOnImage(const QString& source) {
-    const QString path = ResourceFile(QTextDocument::ImageResource, source);
-    Served(QTextDocument::ImageResource, source, path);
-    if (path.isEmpty()) {
-        return {};
-    }
-    const QVariant picture = ReadCached(path, kPictureLimit, DecodeImage);
-    if (zoom_ == 100 || !picture.isValid()) {
-        return picture;
-    }
-    const QPixmap pixmap = picture.value<QPixmap>();
-    return pixmap.scaled(QSize(qMax(1, qRound(pixmap.width() * zoom_ / 100.0)),
-                               qMax(1, qRound(pixmap.height() * zoom_ / 100.0))),
-                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-QString TFrmHtml::ResourceFile(int type, const QString& reference) const {
-    return type == QTextDocument::StyleSheetResource
-               ? StyleSheetFile(baseFolder_, reference)
-               : ImageFile(baseFolder_, collections_, reference);
-}
-
-TFrmHtml::FileStamp TFrmHtml::Stamp(const QString& path) {
-    return TFileStamp::Of(path);
-}
-
-// The first stamp of a resource stays: a file that changes later, even while
-// a patch reads it, makes the next keystroke read the document whole.
-void TFrmHtml::Served(int type, const QString& reference, const QString& path) {
-    const QPair<int, QString> key{type, reference};
-    if (!served_.contains(key)) {
-        served_.insert(key, Stamp(path));
-    }
-}
-
-// A patched document keeps the style sheets and images it had: only while
-// every one of them would come from the same file as it was can a patch
-// stand for a full reading.
-bool TFrmHtml::ResourcesUnchanged() const {
-    for (auto it = served_.cbegin(); it != served_.cend(); ++it) {
-        if (!(Stamp(ResourceFile(it.key().first, it.key().second)) == it.value())) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Every load of the document asks for its style sheets and images again;
-// files that did not change are neither read nor decoded again. A file of
-// more than limit bytes is not read at all.
-QVariant TFrmHtml::ReadCached(const QString& path, qint64 limit,
-                              QVariant (*decode)(const QByteArray&)) {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > limit) {
-        fileCache_.remove(path);
-        return {};
-    }
-    const QDateTime modified = info.lastModified();
-    const qint64 size = info.size();
-    auto cached = fileCache_.constFind(path);
-    if (cached != fileCache_.constEnd() && cached->modified == modified && cached->size == size) {
-        return cached->content;
-    }
-    QVariant content;
-    try {
-        content = decode(ReadFileBytes(path, limit));
-    } catch (const std::exception&) {
-        // An unreadable file is a missing one: the page goes without it; so
-        // is one that does not fit in memory.
-        fileCache_.remove(path);
-        return {};
-    }
-    fileCache_.insert(path, CachedFile{modified, size, content});
-    return content;
+    return resources_.Read(QTextDocument::ImageResource, source, served_);
 }
 
 // The address as the page writes it: the link Qt reports is normalised

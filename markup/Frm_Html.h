@@ -4,11 +4,8 @@
 #include <memory>
 
 #include <QColor>
-#include <QDateTime>
 #include <QFont>
 #include <QFrame>
-#include <QHash>
-#include <QPair>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -17,13 +14,13 @@
 
 #include "markup/AsideReader.h"
 #include "markup/HtmlViewer.h"
+#include "markup/PreviewResources.h"
 #include "markup/TitleHint.h"
 
 class QLabel;
 class QTextDocument;
 class QTimer;
 class TDocumentPatcher;
-class TLatestJobRunner;
 
 namespace Ui {
 class TFrmHtml;
@@ -49,7 +46,7 @@ public:
     ~TFrmHtml() override;
 
     // The smile collections whose folders images are looked up in, in order.
-    void SetCollections(const QStringList& collections) { collections_ = collections; }
+    void SetCollections(const QStringList& collections) { resources_.SetCollections(collections); }
     // What a click on a web or mail link does; the desktop's handler unless
     // replaced.
     void SetLinkOpener(LinkOpener opener) { openLink_ = std::move(opener); }
@@ -79,7 +76,7 @@ public:
     void SetReadChangesAsideFrom(qsizetype size) { readChangesAsideFrom_ = size; }
     static constexpr qsizetype kLongestPatch = 8 * 1024;
     // Whether a document is being read on that thread.
-    bool ReadingAside() const { return readingTicket_ != 0; }
+    bool ReadingAside() const { return reader_.Reading(); }
     // Waits for the document being read on that thread, if any, and shows it.
     void FlushReadAside();
 
@@ -97,7 +94,7 @@ public:
     // zoom reads the document again in full and keeps the scroll position in
     // the same proportion to the page's height.
     void SetZoom(int percent);
-    int Zoom() const { return zoom_; }
+    int Zoom() const { return resources_.Zoom(); }
 
     // The title hint: a tick of tmr_Hint, and stopping it.
     void EOnTimer();
@@ -116,14 +113,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct CachedFile {
-        QDateTime modified;
-        qint64 size = -1;
-        QVariant content;
-    };
-    using FileStamp = TFileStamp;
-    struct AsideReads;
-
+    // The view's requests for a style sheet and for a picture, read with the
+    // preview's rules (PreviewResources.h).
     QVariant EOnResource(int type, const QString& reference);
     QVariant EOnStyle(const QString& reference);
     QVariant EOnImage(const QString& source);
@@ -132,11 +123,6 @@ private:
     void EOnLinkClick(const QUrl& link);
     void EOnMouseButton(const QEvent* event);
 
-    QVariant ReadCached(const QString& path, qint64 limit, QVariant (*decode)(const QByteArray&));
-    QString ResourceFile(int type, const QString& reference) const;
-    static FileStamp Stamp(const QString& path);
-    void Served(int type, const QString& reference, const QString& path);
-    bool ResourcesUnchanged() const;
     void LoadInFull(const QString& html);
     // Whether a document of that length that cannot be patched in is read
     // aside.
@@ -145,7 +131,7 @@ private:
         return from > 0 && size >= from;
     }
     void ReadAside(const QString& html);
-    void TakeReadAside(quint64 ticket);
+    void TakeReadAside(TAsideDocument& read);
     void ShowDocument(QTextDocument* document);
     void ShowTitleHint(const QString& title, const QPoint& pointer);
 
@@ -154,22 +140,18 @@ private:
     TTitleHint titleHint_;
 
     QPoint lastPointer_;  // in the viewport, as of the latest mouse move
-    QString baseFolder_;
-    QStringList collections_;
     LinkOpener openLink_;
     PointerSource pointerPos_;
     QString pressedImage_;  // the image under the left button's press, until its release
 
     QString document_;
     bool loaded_ = false;
-    QHash<QString, CachedFile> fileCache_;
     std::unique_ptr<TDocumentPatcher> patcher_;
-    // The resources the view's document asked for since its last full
-    // reading, by type and reference, and whether its style sheets style each
-    // element by itself alone.
-    QHash<QPair<int, QString>, FileStamp> served_;
-    bool stylesLocal_ = true;
-    int zoom_ = 100;
+    // Where the view's documents find their style sheets and pictures, at the
+    // page's zoom, and what the view's document asked for since its last full
+    // reading.
+    TPreviewResources resources_;
+    TServedResources served_;
     QFont viewerFont_;  // the view's text font at the normal size
 
     qsizetype readAsideFrom_ = 0;
@@ -177,10 +159,7 @@ private:
     // While the page is read aside at a new zoom: the share of its height the
     // view shows, restored when it is taken; -1 otherwise.
     double zoomShare_ = -1;
-    quint64 readTicket_ = 0;                // of the latest read or patch; older reads are dropped
-    quint64 readingTicket_ = 0;             // of the read under way, 0 when none
     QTextDocument* ownDocument_ = nullptr;  // the view's document when one read aside
-    std::shared_ptr<AsideReads> asideReads_;
     // Last, so that it stops before the rest goes.
-    std::unique_ptr<TLatestJobRunner> reader_;
+    TAsideReader reader_;
 };

@@ -4,40 +4,13 @@
 #include <QFont>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QPixmap>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolTip>
 
 #include "markup/HtmlResources.h"
-
-namespace {
-
-// What a missing image shows. Handing back nothing would make Qt try the name
-// relative to the working folder and then draw its "broken file" icon.
-const QPixmap& NoImage() {
-    static const QPixmap pixmap = [] {
-        QPixmap p(1, 1);
-        p.fill(Qt::transparent);
-        return p;
-    }();
-    return pixmap;
-}
-
-// Handing back an invalid value would make Qt read the name relative to the
-// working folder; an empty value of the right kind means "no such resource".
-QVariant Missing(int type) {
-    if (type == QTextDocument::ImageResource) {
-        return NoImage();
-    }
-    if (type == QTextDocument::StyleSheetResource) {
-        return QString();
-    }
-    return QByteArray();
-}
-
-}  // namespace
+#include "markup/PreviewResources.h"
 
 THtmlViewer::THtmlViewer(QWidget* parent) : QTextBrowser(parent) {
     setFrameShape(QFrame::NoFrame);
@@ -64,7 +37,10 @@ QVariant THtmlViewer::loadResource(int type, const QUrl& name) {
     if (resourceHandler_) {
         resource = resourceHandler_(type, SourceAsWritten(name));
     }
-    return resource.isValid() ? resource : Missing(type);
+    // Nothing at all would make Qt read the name relative to the working folder.
+    return resource.isValid()
+               ? resource
+               : TPreviewResources::Missing(type, TPreviewResources::Pictures::kPixmaps);
 }
 
 QPointF THtmlViewer::DocumentPoint(const QPoint& viewportPos) const {

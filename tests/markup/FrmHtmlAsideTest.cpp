@@ -15,6 +15,7 @@
 #include "markup/AsideReader.h"
 #include "markup/Frm_Html.h"
 #include "markup/HtmlResources.h"
+#include "markup/PreviewResources.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -172,7 +173,7 @@ TEST_F(FrmHtmlAsideTest, ResourcesReadAsideKeepToTheirFoldersAndLimits) {
     folder.Write(QStringLiteral("cache/over.png"),
                  picture + QByteArray(kPictureLimit - picture.size() + 1, '\0'));
     TServedResources served;
-    const TAsideResources resources{ProgramFolder(), {QStringLiteral("Forum")}, 100};
+    const TPreviewResources resources(ProgramFolder(), {QStringLiteral("Forum")});
     struct Case {
         const char* source;
         QSize expected;

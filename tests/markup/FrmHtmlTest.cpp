@@ -243,6 +243,19 @@ TEST_F(FrmHtmlTest, AStyleSheetImportedFromOutsideTheStylesFolderIsIgnored) {
     EXPECT_NE(FormatOf(QStringLiteral("outside")).foreground().color(), QColor(0xff, 0, 0));
 }
 
+// A message may name the file a style sheet came from as a picture: that is
+// no picture, and shows as a missing one rather than as the text read for the
+// style sheet.
+TEST_F(FrmHtmlTest, APictureNamingAStyleSheetsFileShowsAsAMissingPicture) {
+    folder.Write(QStringLiteral("styles/Korvane.css"), ".lgf { color: #123456 }");
+    frame->LoadDocument(QStringLiteral(
+        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"Korvane.css\"></head>"
+        "<body><p class=lgf>styled <img src=\"styles/Korvane.css\"></p></body></html>"));
+    Document()->documentLayout()->documentSize();
+    EXPECT_EQ(FormatOf(QStringLiteral("styled")).foreground().color(), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(ImageSize(QStringLiteral("styles/Korvane.css")), QSize(1, 1));
+}
+
 // A picture or style sheet of up to its limit shows; one byte more and the
 // file is not read at all (a huge file named in a message would otherwise
 // take seconds and gigabytes at every full reading).
