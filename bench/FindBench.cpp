@@ -18,6 +18,7 @@
 #include "editor/Frm_Find.h"
 #include "editor/MessageBuffer.h"
 #include "editor/TextSearch.h"
+#include "markup/PreviewRefresh.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ public:
         fm_->show();
         memo_ = fm_->findChild<TMessageBuffer*>(QStringLiteral("memo_Main"));
         memo_->SetText(bench::EditorMessage(characters));
-        fm_->FlushPreview();
+        fm_->PreviewRefresh().FlushPreview();
         bar_ = fm_->FindBar();
         bar_->Open(true);
         bar_->findChild<QLineEdit*>(QStringLiteral("edt_Find"))->setText(pattern);
@@ -40,7 +41,7 @@ public:
 
     void Keystroke() { bench::TypeOrTakeBack(*fm_, *memo_, typed_); }
 
-    void Flush() { fm_->FlushPreview(); }
+    void Flush() { fm_->PreviewRefresh().FlushPreview(); }
     TFrmFind* Bar() const { return bar_; }
     QLineEdit* ReplaceField() const {
         return bar_->findChild<QLineEdit*>(QStringLiteral("edt_Replace"));

@@ -22,6 +22,7 @@
 #include "editor/MessageBuffer.h"
 #include "editor/MessageFile.h"
 #include "markup/Frm_Html.h"
+#include "markup/PreviewRefresh.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ public:
             cursor.deletePreviousChar();
         }
         memo_->setTextCursor(cursor);
-        fm_->FlushPreview();
+        fm_->PreviewRefresh().FlushPreview();
         typedCount_ = (typedCount_ + 1) % (2 * text.size());
     }
 

@@ -23,6 +23,7 @@
 #include "editor/MessageBuffer.h"
 #include "editor/MessageFile.h"
 #include "markup/Frm_Html.h"
+#include "markup/PreviewRefresh.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ void BM_KeystrokeInLongMessage(benchmark::State& state) {
     BenchProgramFolder folder(bench::EditorMessage(qsizetype(state.range(0)) << 20));
     Window w;
     Open(w);
-    w.fm->FlushPreview();
+    w.fm->PreviewRefresh().FlushPreview();
     QCoreApplication::processEvents();
     const QString text = w.Memo()->Text();
     w.Memo()->SetSelStart(int(text.indexOf(u'\n', text.size() / 2) + 1));

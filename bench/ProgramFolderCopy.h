@@ -16,6 +16,7 @@
 #include "bench/RealisticMessage.h"
 #include "editor/Fm_Main.h"
 #include "editor/MessageFile.h"
+#include "markup/PreviewRefresh.h"
 
 // A program folder in a temporary folder with the shipped data copied in and
 // an empty settings file, so the start is not a first start; a message, when
@@ -73,7 +74,7 @@ inline void TypeOrTakeBack(QPlainTextEdit& memo, bool& typed) {
 // then includes the reader's thread; the CPU time is the window's alone.
 inline void TypeOrTakeBack(TFmMain& window, QPlainTextEdit& memo, bool& typed) {
     TypeOrTakeBack(memo, typed);
-    window.FlushPreview();
+    window.PreviewRefresh().FlushPreview();
 }
 
 }  // namespace bench

@@ -2,21 +2,6 @@
 
 #include "editor/MessageFile.h"
 
-void TRepeatedFailure::Failed(const QString& text) {
-    lastError_ = text;
-    if (!failing_) {
-        failing_ = true;
-        if (report_) {
-            report_(text);
-        }
-    }
-}
-
-void TRepeatedFailure::Succeeded() {
-    failing_ = false;
-    lastError_.clear();
-}
-
 TAutoSaver::TAutoSaver(ErrorSink report, std::function<void()> changed)
     : failure_(std::move(report)), changed_(std::move(changed)) {}
 

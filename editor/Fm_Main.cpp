@@ -19,17 +19,14 @@
 #include "editor/StatusBar.h"
 #include "editor/TrayIcon.h"
 #include "markup/Frm_Html.h"
-#include "markup/PreviewDocument.h"
+#include "markup/PreviewRefresh.h"
 #include "smiles/Frm_Smiles.h"
 #include "tables/Fm_TblSelect.h"
 #include "tables/Frm_Tables.h"
 #include "ui_Fm_Main.h"
 
 TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
-    : QMainWindow(parent),
-      dm_(dm),
-      ui_(std::make_unique<Ui::TFmMain>()),
-      previewFailure_([this](const QString& text) { ReportAfterThisEvent(text); }) {
+    : QMainWindow(parent), dm_(dm), ui_(std::make_unique<Ui::TFmMain>()) {
     ui_->setupUi(this);
     setWindowTitle(QStringLiteral(QUILLORA_PRODUCT_NAME));
     setFont(WindowFont());
@@ -40,8 +37,10 @@ TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
     FrmPreview_ = new TFrmHtml(ui_->pnl_Preview);
     ui_->pnl_Preview->setWidget(FrmPreview_);
     FrmPreview_->SetCollections(dm_.str_Collections());
-    FrmPreview_->SetReadAsideFrom(kBackgroundPreviewFrom);
-    FrmPreview_->SetReadChangesAsideFrom(kPreviewChangesAsideFrom);
+    previewRefresh_ = std::make_unique<TPreviewRefresh>(
+        *FrmPreview_, [this](const QString& text) { ReportAfterThisEvent(text); });
+    connect(previewRefresh_.get(), &TPreviewRefresh::FailureChanged, this,
+            [this] { ShowPreviewState(); });
 
     message_ = new TMessageKeeper(
         *ui_->memo_Main, ProgramFolder(),
@@ -97,7 +96,7 @@ void TFmMain::FormCreate() {
     connect(memo, &TMessageBuffer::Changed, this, GuardedSlot([this](auto&&...) { EOnChange(); }));
     // The first preview without the auto-save: the previous run's copy stays
     // until the user changes something.
-    Guarded([this, memo] { RefreshPreview(memo->Text()); });
+    Guarded([this, memo] { previewRefresh_->Refresh(memo->Text(), dm_.PreviewBuilder()); });
     // Without tags every Format command does nothing; say so once rather
     // than leave Ctrl+B silently dead.
     if (dm_.str_Tags().HasNoTags()) {

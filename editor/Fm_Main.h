@@ -3,22 +3,18 @@
 #include <functional>
 #include <memory>
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 
 #include "app/IniFile.h"
-#include "app/LatestJobRunner.h"
 #include "app/TextLookup.h"
-#include "editor/AutoSave.h"
 #include "editor/ToolbarLayout.h"
 #include "editor/WindowPlacement.h"
 
 class QActionGroup;
 class QLabel;
 class QMenu;
-class QTimer;
 class QSystemTrayIcon;
 class TColorButton;
 class TDmMain;
@@ -27,6 +23,7 @@ class TFrmFind;
 class TFrmTables;
 class TLanguagesMenu;
 class TMessageKeeper;
+class TPreviewRefresh;
 class TSplitButton;
 class TSpelling;
 class TStatusBar;
@@ -40,7 +37,7 @@ class TFmMain;
 // The editor's one top-level window: the message buffer with the live
 // preview above it, the menu bar, toolbars, dockable panels, status bar and
 // tray icon. After every change of the message it saves the auto-save copy
-// and rebuilds the preview.
+// and hands the text to the preview's refresh.
 class TFmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -63,21 +60,10 @@ public:
     QWidget* TablesFrame() const { return FTables; }
     // The editor's markup highlighting and spell checking.
     TSpelling* Spelling() const { return spelling_; }
-    const TRepeatedFailure& PreviewFailure() const { return previewFailure_; }
+    // What keeps the preview up to date with the message.
+    TPreviewRefresh& PreviewRefresh() const { return *previewRefresh_; }
     // The preview document the view was last given.
     const QString& PreviewDocument() const;
-    // From this many characters the preview document is built in the
-    // background and shown when it is ready.
-    static constexpr qsizetype kBackgroundPreviewFrom = 512 * 1024;
-    // From this many characters of the preview document, one that would take
-    // long to read or patch in is read on a thread of its own.
-    static constexpr qsizetype kPreviewChangesAsideFrom = 32 * 1024;
-    // How long such a document may wait for the view to finish laying out
-    // the one before, checked every kPreviewRetryInterval ms.
-    static constexpr int kPreviewWaitLimit = 3000;
-    static constexpr int kPreviewRetryInterval = 50;
-    // Waits for the preview being built in the background, if any, and shows it.
-    void FlushPreview();
 
     // Whether the desktop offers a notification area; the platform's answer
     // unless a test puts in its own.
@@ -159,11 +145,6 @@ private:
     void ApplyPlacement(const TWindowPlacement& placement);
     void ApplyTexts(const TTextLookup& lookup);
 
-    void RefreshPreview(const QString& text);
-    void ShowPreview(quint64 ticket, const QString& document, const QString& error,
-                     bool mayWait = true);
-    void ShowWaitingPreview();
-    void ShowPreviewFailure(const QString& text);
     void ShowAutoSaveState();
     void ShowPreviewState();
     // Hands text to the error box once the event being handled (a keystroke)
@@ -210,20 +191,8 @@ private:
     int editorZoom_ = 100;
     int previewZoom_ = 100;
 
-    TRepeatedFailure previewFailure_;
-    // Where the preview was scrolled when it began to fail, to go back to
-    // once it works again.
-    int scrollBeforeFailure_ = 0;
-    quint64 previewTicket_ = 0;       // of the latest text handed to the preview
-    quint64 shownPreviewTicket_ = 0;  // of the text whose outcome the view shows
-    // A long message's document held back while the view lays out the one it
-    // read whole, with its ticket, and since when it waits.
-    QString waitingPreview_;
-    quint64 waitingPreviewTicket_ = 0;
-    QElapsedTimer waitingSince_;
-    QTimer* previewRetry_ = nullptr;
     bool shownOnce_ = false;
     bool paintedOnce_ = false;
-    // Last, so that it goes first: no result arrives once the window is going.
-    std::unique_ptr<TLatestJobRunner> previewBuilder_;
+    // Last, so that it goes first: no document arrives once the window is going.
+    std::unique_ptr<TPreviewRefresh> previewRefresh_;
 };

@@ -1,6 +1,7 @@
 #include <QFile>
 
 #include "markup/PreviewDocument.h"
+#include "markup/PreviewRefresh.h"
 #include "tests/editor/MainWindowFixture.h"
 
 namespace {
@@ -10,8 +11,8 @@ namespace {
 QString LongMessage(const QString& marker) {
     const QString line = QStringLiteral("a line of the long message, [b]bold[/b] here\n");
     QString text;
-    text.reserve(TFmMain::kBackgroundPreviewFrom + line.size() + marker.size());
-    while (text.size() < TFmMain::kBackgroundPreviewFrom) {
+    text.reserve(TPreviewRefresh::kBackgroundFrom + line.size() + marker.size());
+    while (text.size() < TPreviewRefresh::kBackgroundFrom) {
         text += line;
     }
     return text + marker;
@@ -30,7 +31,7 @@ TEST_F(LongMessageWindow, EveryChangeIsStillSavedAndPreviewed) {
     ASSERT_TRUE(typed.endsWith(QStringLiteral("firstendzq")));
     EXPECT_EVENTUALLY(fm_->PreviewDocument().contains(QStringLiteral("firstendzq")));
     EXPECT_EVENTUALLY(AutoSaved() == Utf16File(typed));
-    EXPECT_FALSE(fm_->PreviewFailure().Failing());
+    EXPECT_FALSE(fm_->PreviewRefresh().Failure().Failing());
     EXPECT_TRUE(recorder_.Errors().isEmpty());
 }
 
@@ -39,13 +40,13 @@ TEST_F(LongMessageWindow, EveryChangeIsStillSavedAndPreviewed) {
 TEST_F(LongMessageWindow, AStaleDocumentIsNeverShown) {
     Memo()->SetText(LongMessage(QStringLiteral("olderend")));
     Memo()->SetText(QStringLiteral("short and newer"));  // built at once
-    fm_->FlushPreview();
+    fm_->PreviewRefresh().FlushPreview();
     EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("short and newer")));
     EXPECT_FALSE(fm_->PreviewDocument().contains(QStringLiteral("olderend")));
 
     Memo()->SetText(LongMessage(QStringLiteral("secondend")));
     Memo()->SetText(LongMessage(QStringLiteral("thirdend")));
-    fm_->FlushPreview();
+    fm_->PreviewRefresh().FlushPreview();
     EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("thirdend")));
     EXPECT_TRUE(recorder_.Errors().isEmpty());
 }
@@ -54,8 +55,8 @@ TEST_F(LongMessageWindow, AStaleDocumentIsNeverShown) {
 TEST_F(LongMessageWindow, ABackgroundBuildThatFailsShowsTheNotice) {
     ASSERT_TRUE(QFile::remove(folder_.File(kPreviewTemplateFile)));
     Memo()->SetText(LongMessage(QStringLiteral("end")));
-    fm_->FlushPreview();
-    EXPECT_TRUE(fm_->PreviewFailure().Failing());
+    fm_->PreviewRefresh().FlushPreview();
+    EXPECT_TRUE(fm_->PreviewRefresh().Failure().Failing());
     EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("The preview cannot be shown.")));
     EXPECT_EVENTUALLY(recorder_.Errors().size() == 1);
 }
