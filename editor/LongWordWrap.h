@@ -11,8 +11,8 @@ class QTextBlock;
 // longer than kLongWord characters (a run without a space), anywhere while one
 // does. Qt lays out each wrapped line of a long word by measuring the word to
 // its end before it breaks it anywhere, so one key in a word of n characters
-// took about n * n / (characters a line holds) steps: seven seconds for a
-// quarter of a megabyte. Wrapping anywhere takes a step per character.
+// took about n * n / (characters a line holds) steps: seconds for a quarter
+// of a megabyte. Wrapping anywhere takes a step per character.
 //
 // A change is looked at only around where it happened; the whole text is
 // searched again only when a long word may have gone (a space typed, or text
