@@ -1,12 +1,14 @@
 #include "app/DialogSupport.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
 
@@ -50,6 +52,10 @@ void CenterOnScreen(QWidget* window) {
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
+}
+
+void KeepAnyLength(QLineEdit* edit) {
+    edit->setMaxLength(std::numeric_limits<int>::max());
 }
 
 bool IsEnterKey(const QKeyEvent* event) {

@@ -8,6 +8,7 @@
 
 class QInputDialog;
 class QKeyEvent;
+class QLineEdit;
 class QWidget;
 
 // Lets a window see every key press meant for it before the control that has
@@ -32,6 +33,10 @@ private:
 
 // Places window in the middle of the available area of its screen.
 void CenterOnScreen(QWidget* window);
+
+// Lets a one-line field hold a text of any length: QLineEdit otherwise cuts
+// whatever goes past 32,767 characters, a paste included, and says nothing.
+void KeepAnyLength(QLineEdit* edit);
 
 // Enter and Return, the keypad's too.
 bool IsEnterKey(const QKeyEvent* event);

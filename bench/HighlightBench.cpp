@@ -1,5 +1,6 @@
 // The markup highlighting and spell checking of the editor: a keystroke in
-// the editor window with them on and with them off, the highlighter's own
+// the editor window with them on and with them off (in a realistic message,
+// and in one that is a single long word), the highlighter's own
 // share of a keystroke, and opening a message, whose longest stop of the
 // event loop is reported (counter "longest_ms").
 #include <algorithm>
@@ -42,11 +43,25 @@ double CheckAllSpelling(const TMarkupHighlighter& highlighter) {
     return longest;
 }
 
+// A message that is one word of the given number of letters: no space, no
+// line break, nothing the editor could wrap the line at.
+QString LongWord(int letters) {
+    QString word;
+    word.reserve(letters);
+    for (int i = 0; i < letters; ++i) {
+        word += QChar(u'a' + i % 26);
+    }
+    return word;
+}
+
 // The main window with a message of the given size, checked, the caret at
 // the start of a line half-way down; highlighting and spelling on or off.
 class Editor {
 public:
-    Editor(int characters, bool highlighting) {
+    Editor(int characters, bool highlighting)
+        : Editor(bench::EditorMessage(characters), highlighting) {}
+
+    Editor(const QString& message, bool highlighting) {
         dm_ = std::make_unique<TDmMain>();
         fm_ = std::make_unique<TFmMain>(*dm_);
         fm_->show();
@@ -56,7 +71,7 @@ public:
         if (!highlighting) {
             highlighter->setDocument(nullptr);
         }
-        memo_->SetText(bench::EditorMessage(characters));
+        memo_->SetText(message);
         CheckAllSpelling(*highlighter);
         const QString text = memo_->Text();
         memo_->SetSelStart(static_cast<int>(text.indexOf(u'\n', text.size() / 2) + 1));
@@ -65,6 +80,7 @@ public:
     void Keystroke() { bench::TypeOrTakeBack(*fm_, *memo_, typed_); }
 
     TFmMain* Window() const { return fm_.get(); }
+    TMessageBuffer* Memo() const { return memo_; }
 
 private:
     BenchProgramFolder folder_;
@@ -85,6 +101,19 @@ void BM_KeystrokeHighlighted(benchmark::State& state) {
 
 void BM_KeystrokeNotHighlighted(benchmark::State& state) {
     Editor editor(static_cast<int>(state.range(0)) * 1024, false);
+    for (auto _ : state) {
+        editor.Keystroke();
+    }
+}
+
+// A key typed in the middle of a message that is one long word (range 0,
+// in KB) and taken back, with highlighting and spelling (range 1: 1) or
+// without them (0). The editor and the preview lay out a line that no space
+// breaks; a key should cost in proportion to the word's length.
+void BM_KeystrokeInLongWord(benchmark::State& state) {
+    const int letters = static_cast<int>(state.range(0)) * 1024;
+    Editor editor(LongWord(letters), state.range(1) != 0);
+    editor.Memo()->SetSelStart(letters / 2);
     for (auto _ : state) {
         editor.Keystroke();
     }
@@ -200,6 +229,12 @@ void BM_OpenMessage(benchmark::State& state) {
 
 BENCHMARK(BM_KeystrokeHighlighted)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeNotHighlighted)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeInLongWord)
+    ->Args({64, 1})
+    ->Args({256, 1})
+    ->Args({64, 0})
+    ->Args({256, 0})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HighlighterKeystroke)->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanHostileLine)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HighlighterOpen)

@@ -227,7 +227,8 @@ void TFmMain::EOnPopup(QObject* sender) {
         // A new picker each time; it hands its result back by triggering
         // mnu_Table and filling the builder that brings up. The split button
         // never opens its own (empty) menu.
-        auto* picker = new TFmTblSelect([this] { return TablesBuilder(); }, this);
+        auto* picker = new TFmTblSelect([this] { return TablesBuilder(); }, this,
+                                        dm_.Translator().Lookup(TFmTblSelect::kSection));
         picker->ShowForItem(ui_->tbar_Menu, ui_->mnu_Table);
     }
 }

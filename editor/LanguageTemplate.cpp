@@ -14,6 +14,7 @@
 #include "protect/Dlg_Links.h"
 #include "protect/Dlg_eMail.h"
 #include "smiles/Frm_Smiles.h"
+#include "tables/Fm_TblSelect.h"
 #include "tables/Frm_Tables.h"
 
 QList<TTextUnit> TranslationUnits() {
@@ -25,6 +26,7 @@ QList<TTextUnit> TranslationUnits() {
         {TFmAbout::kSection, TFmAbout::Texts()},
         {TFrmFind::kSection, TFrmFind::Texts()},
         {TSpelling::kSection, TSpelling::Texts()},
+        {TFmTblSelect::kSection, TFmTblSelect::Texts()},
         // The frames give their texts as they take them.
         RecordTexts(TFrmSmiles::kTextSection,
                     [](const TTextLookup& lookup) {

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 
 #include "app/TextCodec.h"
+#include "editor/LongWordWrap.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ TMessageBuffer::TMessageBuffer(QWidget* parent) : QPlainTextEdit(parent) {
         }
     });
     ShowSelectionWithoutFocus();
+    new TLongWordWrap(this);
 }
 
 // Read once per state of the text: a keystroke's auto-save, its preview and

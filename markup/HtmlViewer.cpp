@@ -22,6 +22,10 @@ THtmlViewer::THtmlViewer(QWidget* parent) : QTextBrowser(parent) {
     setOpenExternalLinks(false);
     // Documents are patched in place on every keystroke; nobody undoes that.
     document()->setUndoRedoEnabled(false);
+    // A word wider than the view runs past its edge, as in a browser. Broken
+    // anywhere instead, each of its lines was laid out by measuring the word
+    // to its end first: a word of a quarter of a megabyte took ten seconds.
+    setWordWrapMode(QTextOption::WordWrap);
 
     QFont font(QStringLiteral("Times New Roman"));
     font.setStyleHint(QFont::Serif);

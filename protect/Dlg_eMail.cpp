@@ -32,6 +32,7 @@ const TDialogText kTexts[] = {
 TDlgEMail::TDlgEMail(const TPropStorMan& store, QWidget* parent, const TTextLookup& lookup)
     : TProtectionDialog(store, kSection, parent), ui_(std::make_unique<Ui::TDlgEMail>()) {
     ui_->setupUi(this);
+    KeepAnyLength(ui_->edt_EMail);
     ApplyTexts(lookup);
     SetUpCheckBoxes(ui_->chk_Protect, ui_->chk_Aggresive, ui_->edt_EMail);
     new TKeyPreview(this, [this](QKeyEvent* event) { FormKeyDown(event); });

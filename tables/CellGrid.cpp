@@ -1,10 +1,35 @@
 #include "tables/CellGrid.h"
 
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+#include "app/DialogSupport.h"
+
+namespace {
+
+// Its editors take a pasted text whole, however long.
+class TCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            KeepAnyLength(line);
+        }
+        return editor;
+    }
+};
+
+}  // namespace
+
 TCellGrid::TCellGrid(QWidget* parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::AllEditTriggers);
     setTabKeyNavigation(true);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
+    setItemDelegate(new TCellDelegate(this));
 }
 
 void TCellGrid::CommitOpenEditor() {

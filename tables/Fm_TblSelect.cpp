@@ -25,9 +25,23 @@ QWidget* ButtonForItem(QWidget* toolbar, QAction* item) {
     return nullptr;
 }
 
+// The picker's translatable texts: number in the section (never reused), the
+// built-in English and the caption it words.
+struct TPickerText {
+    int number;
+    const char* english;
+    QString TTblSelTexts::*caption;
+};
+
+const TPickerText kTexts[] = {
+    {1, TTblSelTexts::kCancel, &TTblSelTexts::cancel},
+    {2, TTblSelTexts::kSize, &TTblSelTexts::size},
+    {3, TTblSelTexts::kSizeAtLimit, &TTblSelTexts::sizeAtLimit},
+};
+
 }  // namespace
 
-TFmTblSelect::TFmTblSelect(TBuilderSource builder, QWidget* parent)
+TFmTblSelect::TFmTblSelect(TBuilderSource builder, QWidget* parent, const TTextLookup& lookup)
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), builder_(std::move(builder)) {
     setObjectName(QStringLiteral("FmTblSelect"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -38,7 +52,21 @@ TFmTblSelect::TFmTblSelect(TBuilderSource builder, QWidget* parent)
     QFont face(QStringLiteral("MS Sans Serif"));
     face.setPixelSize(11);
     setFont(face);
+    ApplyTexts(lookup);
     FormCreate();
+}
+
+QList<TTextEntry> TFmTblSelect::Texts() {
+    return TextEntries(kTexts);
+}
+
+void TFmTblSelect::ApplyTexts(const TTextLookup& lookup) {
+    TTblSelTexts texts;
+    for (const TPickerText& row : kTexts) {
+        texts.*row.caption = LookUpText(lookup, row.number, QString::fromUtf8(row.english));
+    }
+    state_.SetTexts(texts);
+    ApplySize();
 }
 
 void TFmTblSelect::FormCreate() {
@@ -68,6 +96,7 @@ void TFmTblSelect::ShowForItem(QWidget* toolbar, QAction* item) {
 }
 
 void TFmTblSelect::ApplySize() {
+    state_.FitCaption(QFontMetrics(font()).horizontalAdvance(state_.Caption()));
     if (size() != state_.Size()) {
         setFixedSize(state_.Size());
     }

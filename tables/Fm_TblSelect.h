@@ -2,9 +2,11 @@
 
 #include <functional>
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
+#include "app/TextLookup.h"
 #include "tables/TblSelState.h"
 
 class QAction;
@@ -22,8 +24,17 @@ class TFmTblSelect : public QWidget {
 public:
     // Where an acceptance finds the builder, after the item has brought it up.
     using TBuilderSource = std::function<TFrmTables*()>;
+    // The section of the picker's texts in a language file.
+    static inline const QString kSection = QStringLiteral("FmTblSelect");
 
-    explicit TFmTblSelect(TBuilderSource builder, QWidget* parent = nullptr);
+    // lookup gives the captions in the interface language; without one they
+    // stay English.
+    explicit TFmTblSelect(TBuilderSource builder, QWidget* parent = nullptr,
+                          const TTextLookup& lookup = {});
+
+    // The translatable texts, by number.
+    static QList<TTextEntry> Texts();
+    void ApplyTexts(const TTextLookup& lookup);
 
     // Opens the picker with its top-left corner at the bottom-left corner of
     // item's button on toolbar (see TblSelPosition for a screen without room).

@@ -1,8 +1,11 @@
 #include "tables/Frm_Tables.h"
 
 #include <QHeaderView>
+#include <QStringList>
 
 #include "app/AppError.h"
+#include "app/DialogSupport.h"
+#include "app/TextLookup.h"
 #include "tables/GridModel.h"
 #include "ui_Frm_Tables.h"
 
@@ -32,7 +35,23 @@ const TFrameText kTexts[] = {
     {6, "Numbered", [](Ui::TFrmTables& f, const QString& t) { f.cmb_Tbl_Type->setItemText(1, t); }},
     {7, "Alphabetic",
      [](Ui::TFrmTables& f, const QString& t) { f.cmb_Tbl_Type->setItemText(2, t); }},
+    {8, "From 1 to %1",
+     [](Ui::TFrmTables& f, const QString& t) {
+         for (QSpinBox* edit : {f.edt_Tbl_Rows, f.edt_Tbl_Cols}) {
+             edit->setToolTip(t.arg(TFrmTables::kMaxCount));
+         }
+     }},
 };
+
+// The note under the fields, which the frame fills in as it goes: number,
+// built-in English.
+struct TNoteText {
+    int number;
+    const char* english;
+};
+const TNoteText kLimitNote = {9, "At most %1 rows and %1 columns."};
+const TNoteText kHiddenNote = {10,
+                               "Hidden cells with text: %1. They come back when the grid grows."};
 
 }  // namespace
 
@@ -46,7 +65,7 @@ TFrmTables::TFrmTables(QWidget* parent, TTextLookup lookup)
     f.grid_Table->horizontalHeader()->setDefaultSectionSize(kTableColumnWidth);
     MakeFixedStripsThin();
 
-    for (QSpinBox* edit : {f.edt_Tbl_Rows, f.edt_Tbl_Cols}) {
+    for (TCountSpin* edit : {f.edt_Tbl_Rows, f.edt_Tbl_Cols}) {
         // Below 1 is let through for EOnValueChange to correct.
         edit->setRange(-kMaxCount, kMaxCount);
         edit->setValue(kStartCount);
@@ -54,7 +73,13 @@ TFrmTables::TFrmTables(QWidget* parent, TTextLookup lookup)
         edit->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
         connect(edit, &QSpinBox::valueChanged, this,
                 GuardedSlot([this, edit](int value) { EOnValueChange(edit, value); }));
+        connect(edit, &TCountSpin::OverLimit, this, [this] {
+            heldToLimit_ = true;
+            UpdateNote();
+        });
     }
+    // The caption and the cells take a pasted text whole.
+    KeepAnyLength(f.edt_Table_Caption);
     for (int i = 0; i < kListTypeCount; ++i) {
         f.cmb_Tbl_Type->addItem(QString());
     }
@@ -74,11 +99,15 @@ QSpinBox* TFrmTables::ColumnsEdit() const {
 }
 
 void TFrmTables::ApplyTexts(const TTextLookup& lookup) {
+    const auto textOf = [&lookup](int number, const char* english) {
+        return LookUpText(lookup, number, QString::fromUtf8(english));
+    };
     for (const TFrameText& row : kTexts) {
-        const QString english = QString::fromUtf8(row.english);
-        QString text = lookup ? lookup(row.number, english) : QString();
-        row.apply(*ui_, text.isEmpty() ? english : text);
+        row.apply(*ui_, textOf(row.number, row.english));
     }
+    limitNote_ = textOf(kLimitNote.number, kLimitNote.english);
+    hiddenNote_ = textOf(kHiddenNote.number, kHiddenNote.english);
+    UpdateNote();
 }
 
 void TFrmTables::EOnLanguageChanged() {
@@ -122,6 +151,25 @@ void TFrmTables::EOnValueChange(QSpinBox* sender, int value) {
     if (count != sender->value()) {
         sender->setValue(count);
     }
+    if (ui_->edt_Tbl_Rows->value() < kMaxCount && ui_->edt_Tbl_Cols->value() < kMaxCount) {
+        heldToLimit_ = false;
+    }
+    UpdateNote();
+}
+
+// What the grid's size hides from the user, said under the fields: a count
+// held to the limit, and texts kept in cells outside the grid, which the
+// table inserted leaves out.
+void TFrmTables::UpdateNote() {
+    QStringList lines;
+    if (heldToLimit_) {
+        lines.append(limitNote_.arg(kMaxCount));
+    }
+    if (const int hidden = model_->Cells().TextsOutside(); hidden > 0) {
+        lines.append(hiddenNote_.arg(hidden));
+    }
+    ui_->lbl_Tbl_Note->setText(lines.join(u'\n'));
+    ui_->lbl_Tbl_Note->setVisible(!lines.isEmpty());
 }
 
 QString TFrmTables::BuildList() const {

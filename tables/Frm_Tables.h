@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "tables/TableMarkup.h"
+
 class QSpinBox;
 class TGridModel;
 
@@ -19,14 +21,15 @@ using TTextLookup = std::function<QString(int number, const QString& english)>;
 
 // The table and list builder: cell texts typed into a grid become a forum
 // table, or in list mode a forum list, handed back with InsertText. Rows and
-// Columns go from 1 to kMaxCount, which keeps the grid quick to lay out and
-// scroll.
+// Columns go from 1 to kMaxCount, which the fields show: a larger number
+// typed becomes kMaxCount and a note under them says so. A smaller grid keeps
+// the texts of the cells it no longer shows, and the note counts them.
 class TFrmTables : public QWidget {
     Q_OBJECT
 public:
     // The section of the frame's texts in a language file.
     static inline const QString kSection = QStringLiteral("FrmTables");
-    static constexpr int kMaxCount = 100;
+    static constexpr int kMaxCount = kMaxGridCount;
 
     // lookup translates the frame's texts; without one they stay English.
     explicit TFrmTables(QWidget* parent = nullptr, TTextLookup lookup = {});
@@ -61,9 +64,13 @@ private:
     void EOnValueChange(QSpinBox* sender, int value);
     void EOnClick();
     void MakeFixedStripsThin();
+    void UpdateNote();
 
     std::unique_ptr<Ui::TFrmTables> ui_;
     TGridModel* model_ = nullptr;
     TTextLookup lookup_;
     bool listMode_ = false;
+    bool heldToLimit_ = false;  // a count typed above kMaxCount became kMaxCount
+    QString limitNote_;
+    QString hiddenNote_;
 };

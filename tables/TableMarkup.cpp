@@ -23,6 +23,14 @@ void TGridCells::SetCell(int row, int column, const QString& text) {
     }
 }
 
+int TGridCells::TextsOutside() const {
+    int count = 0;
+    for (const auto& [cell, text] : texts_) {
+        count += cell.first >= rows_ || cell.second >= columns_ ? 1 : 0;
+    }
+    return count;
+}
+
 QString TrimCellText(const QString& text) {
     qsizetype first = 0;
     qsizetype end = text.size();

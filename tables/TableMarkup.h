@@ -5,6 +5,10 @@
 
 #include <QString>
 
+// The most rows, and the most columns, a table or list is built with: a grid
+// larger than that is slow to lay out and scroll, and no forum table needs it.
+constexpr int kMaxGridCount = 100;
+
 // The texts of the builder's grid, editable cells only, row and column both
 // counted from 0. Texts outside the current size are kept, so a grid made
 // smaller and then larger again shows what was typed before.
@@ -22,6 +26,8 @@ public:
     // Empty for a cell nobody has typed into.
     QString Cell(int row, int column) const;
     void SetCell(int row, int column, const QString& text);
+    // The cells outside the current size that keep a text.
+    int TextsOutside() const;
 
 private:
     int rows_;

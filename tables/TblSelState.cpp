@@ -4,34 +4,36 @@
 
 #include <Qt>
 
-namespace {
-
-const QString kCancel = QStringLiteral("Cancel");
-
-}  // namespace
-
 void TTblSelState::Reset() {
     size_ = kInitialSize;
     pickedRows_ = 0;
     pickedColumns_ = 0;
     pointer_ = QPoint(0, 0);
-    caption_ = kCancel;
+    caption_ = texts_.cancel;
     cancel_ = true;
+}
+
+void TTblSelState::SetTexts(const TTblSelTexts& texts) {
+    texts_ = texts;
+    UpdateCaption();
 }
 
 void TTblSelState::MouseMove(QPoint at, bool leftHeld) {
     const int x = at.x();
     const int y = at.y();
     // C++ division drops the fraction towards zero, as the geometry wants.
-    pickedColumns_ = x < size_.width() - 1 ? (x - 3) / kPitch + 1 : (x - 4) / kPitch + 1;
+    const int columns = x < size_.width() - 1 ? (x - 3) / kPitch + 1 : (x - 4) / kPitch + 1;
+    pickedColumns_ = std::min(columns, kMaxCount);
     if (y < size_.height() - 26) {
-        pickedRows_ = (y - 3) / kPitch + 1;
+        pickedRows_ = std::min((y - 3) / kPitch + 1, kMaxCount);
     }
     if (leftHeld) {
-        if (pickedRows_ >= kInitialRows && y >= kPitch * ShownRows() + 4) {
+        if (pickedRows_ >= kInitialRows && ShownRows() < kMaxCount &&
+            y >= kPitch * ShownRows() + 4) {
             size_.rheight() += kPitch;
         }
-        if (pickedColumns_ >= kInitialColumns && kPitch * pickedColumns_ + 2 > size_.width()) {
+        if (pickedColumns_ >= kInitialColumns && ShownColumns() < kMaxCount &&
+            kPitch * pickedColumns_ + 2 > size_.width()) {
             size_.rwidth() += kPitch;
         }
     }
@@ -52,10 +54,12 @@ TTblSelState::TOutcome TTblSelState::KeyDown(int key) {
             if (cancel_) {
                 pickedColumns_ = 0;
             }
-            pointer_.setX(kPitch * pickedColumns_ + kPitch);
-            ++pickedColumns_;
-            if (kPitch * pickedColumns_ + 4 > size_.width()) {
-                size_.rwidth() += kPitch;
+            if (pickedColumns_ < kMaxCount) {
+                pointer_.setX(kPitch * pickedColumns_ + kPitch);
+                ++pickedColumns_;
+                if (kPitch * pickedColumns_ + 4 > size_.width()) {
+                    size_.rwidth() += kPitch;
+                }
             }
             break;
         case Qt::Key_Left:
@@ -71,10 +75,12 @@ TTblSelState::TOutcome TTblSelState::KeyDown(int key) {
             if (cancel_) {
                 pickedRows_ = 0;
             }
-            pointer_.setY(kPitch * pickedRows_ + 18);
-            ++pickedRows_;
-            if (kPitch * pickedRows_ + 27 > size_.height()) {
-                size_.rheight() += kPitch;
+            if (pickedRows_ < kMaxCount) {
+                pointer_.setY(kPitch * pickedRows_ + 18);
+                ++pickedRows_;
+                if (kPitch * pickedRows_ + 27 > size_.height()) {
+                    size_.rheight() += kPitch;
+                }
             }
             break;
         case Qt::Key_Up:
@@ -119,13 +125,26 @@ QPoint TTblSelState::CaptionPosition(QSize textSize) const {
                   size_.height() - (kCaptionBand - textSize.height()) / 2 - textSize.height() - 1);
 }
 
+void TTblSelState::FitCaption(int textWidth) {
+    // The border's pixel on either side, and the margin inside it.
+    while (textWidth + 2 * (kCaptionMargin + 1) > size_.width()) {
+        size_.rwidth() += kPitch;
+    }
+}
+
 void TTblSelState::UpdateCaption() {
     const int x = pointer_.x();
     const int y = pointer_.y();
     const bool picking =
         y < size_.height() - 23 && pickedRows_ > 0 && pickedColumns_ > 0 && y > 1 && x > 1;
-    caption_ =
-        picking ? QStringLiteral("%1 by %2 Table").arg(pickedRows_).arg(pickedColumns_) : kCancel;
+    const bool atLimit = pickedRows_ == kMaxCount || pickedColumns_ == kMaxCount;
+    if (!picking) {
+        caption_ = texts_.cancel;
+    } else if (atLimit) {
+        caption_ = texts_.sizeAtLimit.arg(pickedRows_).arg(pickedColumns_).arg(kMaxCount);
+    } else {
+        caption_ = texts_.size.arg(pickedRows_).arg(pickedColumns_);
+    }
     cancel_ = !picking;
 }
 

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
 
@@ -645,4 +646,55 @@ TEST_F(FrmHtmlTest, ALongDocumentReadWholeIsLaidOutBetweenEvents) {
     EXPECT_TRUE(frame->LayingOut());
     EXPECT_EVENTUALLY(!frame->LayingOut());
     EXPECT_GT(Document()->lastBlock().layout()->lineCount(), 0);
+}
+
+// As in a browser, a word wider than the view runs past its right edge and
+// the view scrolls sideways; the words around it still wrap at their spaces.
+// So it reads, in full, aside, or patched in after a keystroke.
+TEST_F(FrmHtmlTest, AWordWiderThanTheViewStaysWholeOnItsLine) {
+    QString word;
+    for (int i = 0; i < 3000; ++i) {
+        word += QChar(u'a' + i % 26);
+    }
+    const QString prose =
+        QStringLiteral("Words around it that wrap at their spaces. ").repeated(20);
+    const auto page = [&](const QString& changed) {
+        return QStringLiteral("<html><body><p>") + prose + changed + QStringLiteral(" ") + prose +
+               QStringLiteral("</p></body></html>");
+    };
+    const auto check = [&](const char* how, const QString& shown) {
+        SCOPED_TRACE(how);
+        frame->FlushReadAside();
+        EXPECT_EVENTUALLY(!frame->LayingOut());
+        const QTextCursor found = Document()->find(shown);
+        ASSERT_FALSE(found.isNull());
+        const QTextBlock block = found.block();
+        Document()->documentLayout()->blockBoundingRect(block);
+        const QTextLayout* layout = block.layout();
+        const int start = found.selectionStart() - block.position();
+        const QTextLine line = layout->lineForTextPosition(start);
+        ASSERT_TRUE(line.isValid());
+        EXPECT_GE(line.textStart() + line.textLength(), start + shown.size());
+        EXPECT_GT(line.naturalTextWidth(), viewport->width());
+        // Every other line ends at a space.
+        for (int i = 0; i < layout->lineCount() - 1; ++i) {
+            const QTextLine other = layout->lineAt(i);
+            if (other.lineNumber() != line.lineNumber()) {
+                const int end = other.textStart() + other.textLength();
+                EXPECT_TRUE(block.text().at(end - 1).isSpace()) << "line " << i;
+            }
+        }
+        EXPECT_GT(viewer->horizontalScrollBar()->maximum(), 0);
+    };
+
+    frame->LoadDocument(page(word));
+    check("in full", word);
+    QString typed = word;
+    typed[1500] = u'X';
+    frame->LoadDocument(page(typed));
+    check("patched", typed);
+    frame->SetReadAsideFrom(1);
+    typed[1500] = u'Y';
+    frame->LoadDocument(page(typed) + QStringLiteral("<p>read aside</p>"));
+    check("aside", typed);
 }

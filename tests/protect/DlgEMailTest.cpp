@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -66,6 +68,20 @@ TEST_F(DlgEMailTest, OkAndEnterBothGiveTheImageFormOfTheAddressAsTyped) {
         EXPECT_EQ(ExecuteDlgEMail(store, nullptr), std::optional<QString>(kImageOfTypedAddress))
             << c.name;
     }
+}
+
+// QLineEdit cuts a text at 32,767 characters unless told otherwise.
+TEST_F(DlgEMailTest, AnAddressPastedWholeIsTakenWhole) {
+    const QString address = QString(40000, u'x') + QStringLiteral("@example.org");
+    QApplication::clipboard()->setText(address);
+    DriveNextModal([](QWidget* dialog) {
+        auto* field = Child<QLineEdit>(dialog, "edt_EMail");
+        QTest::keySequence(field, QKeySequence::Paste);
+        QTest::mouseClick(Child<QPushButton>(dialog, "btn_Ok"), Qt::LeftButton);
+    });
+    EXPECT_EQ(ExecuteDlgEMail(store, nullptr),
+              std::optional<QString>(QStringLiteral("[img]mailpng.cgi?word=") + address +
+                                     QStringLiteral("[/img]")));
 }
 
 TEST_F(DlgEMailTest, WithoutAggressiveProtectionOnlyTheFirstAtSignIsSpaced) {

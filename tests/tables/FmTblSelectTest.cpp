@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QPointer>
 #include <QScreen>
 #include <QSpinBox>
@@ -45,8 +46,8 @@ protected:
         host_.reset();
     }
 
-    void Open() {
-        picker_ = new TFmTblSelect([this] { return frame_.data(); }, host_.get());
+    void Open(const TTextLookup& lookup = {}) {
+        picker_ = new TFmTblSelect([this] { return frame_.data(); }, host_.get(), lookup);
         picker_->ShowForItem(host_.get(), item_);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(picker_.data()));
         ASSERT_EQ(QApplication::activePopupWidget(), picker_.data());
@@ -254,6 +255,43 @@ TEST_F(FmTblSelect, StaysOnTheScreenWhenThereIsNoRoomBelow) {
     EXPECT_EQ(picker_->geometry().bottom() + 1, buttonTopLeft.y());
     EXPECT_EQ(picker_->x(), buttonTopLeft.x());
     EXPECT_TRUE(screen.contains(picker_->geometry()));
+}
+
+// 2 by 120 asked for with the keys: the grid stops at 100 columns, the
+// caption says so in full, and the builder gets what the caption showed.
+TEST_F(FmTblSelect, APickPastTheLimitGivesTheBuilderWhatTheCaptionShowed) {
+    Open();
+    Keys({Qt::Key_Right, Qt::Key_Down, Qt::Key_Down});
+    for (int i = 0; i < 119; ++i) {
+        Keys({Qt::Key_Right});
+    }
+    EXPECT_EQ(Caption(), QStringLiteral("2 by 100 Table (100 at most)"));
+    EXPECT_EQ(picker_->State().ShownColumns(), TFrmTables::kMaxCount);
+    Keys({Qt::Key_Return});
+    EXPECT_TRUE(Closed());
+    ASSERT_NE(frame_, nullptr);
+    EXPECT_EQ(frame_->RowsEdit()->value(), 2);
+    EXPECT_EQ(frame_->ColumnsEdit()->value(), TFrmTables::kMaxCount);
+}
+
+// A caption wider than the grid below it widens the window rather than
+// being cut at both ends; the captions come in the interface language.
+TEST_F(FmTblSelect, TheCaptionFitsAndFollowsTheLanguage) {
+    const QHash<int, QString> german = {{1, QStringLiteral("Abbrechen")},
+                                        {2, QStringLiteral("Tabelle %1 × %2")},
+                                        {3, QStringLiteral("Tabelle %1 × %2 (höchstens %3)")}};
+    Open([&](int number, const QString&) { return german.value(number); });
+    EXPECT_EQ(Caption(), QStringLiteral("Abbrechen"));
+    Keys({Qt::Key_Right, Qt::Key_Down});
+    EXPECT_EQ(Caption(), QStringLiteral("Tabelle 1 × 1"));
+    for (int i = 0; i < 120; ++i) {
+        Keys({Qt::Key_Down});
+    }
+    EXPECT_EQ(Caption(), QStringLiteral("Tabelle 100 × 1 (höchstens 100)"));
+    const int textWidth = picker_->fontMetrics().horizontalAdvance(Caption());
+    EXPECT_GE(picker_->width(), textWidth + 2 * (TTblSelState::kCaptionMargin + 1));
+    EXPECT_EQ((picker_->width() - 4) % TTblSelState::kPitch, 0);
+    EXPECT_EQ(picker_->size(), picker_->State().Size());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -77,6 +78,12 @@ protected:
     }
 
     QModelIndex Current() const { return Grid()->currentIndex(); }
+
+    // The note under the fields; empty while it is hidden.
+    QString Note() const {
+        auto* note = Find<QLabel>("lbl_Tbl_Note");
+        return note->isVisible() ? note->text() : QString();
+    }
 
     ErrorRecorder recorder_;
     std::unique_ptr<TFrmTables> frame_;
@@ -256,6 +263,90 @@ TEST_F(FrmTables, TextsComeFromTheLookupAndTheTypeKeepsItsPosition) {
     language = QStringLiteral("en");
     frame_->EOnLanguageChanged();
     EXPECT_EQ(Find<QLabel>("lbl_Tbl_Rows")->text(), QStringLiteral("Rows"));
+}
+
+// The fields show their limits, and a number typed past the upper one is
+// not cut to its first digits (150 became 15) but held to the limit, with a
+// note that stays until neither count is at the limit.
+TEST_F(FrmTables, ANumberTypedAboveTheLimitBecomesTheLimitAndTheNoteSaysSo) {
+    const QString limitNote = QStringLiteral("At most 100 rows and 100 columns.");
+    for (QSpinBox* spin : {Rows(), Cols()}) {
+        EXPECT_EQ(spin->maximum(), TFrmTables::kMaxCount);
+        EXPECT_EQ(spin->toolTip(), QStringLiteral("From 1 to 100"));
+    }
+    EXPECT_TRUE(Note().isEmpty());
+    const struct {
+        bool intoRows;  // else into Columns
+        const char* typed;
+        int rows;
+        int columns;
+        bool noted;
+    } steps[] = {
+        {true, "99", 99, 3, false},
+        {true, "150", 100, 3, true},
+        {false, "7", 100, 7, true},
+        {true, "5", 5, 7, false},
+        {false, "100", 5, 100, false},
+        {false, "9999", 5, 100, true},
+        // Below 1 is 1, and says nothing.
+        {false, "-150", 5, 1, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.typed);
+        TypeInto(step.intoRows ? Rows() : Cols(), QString::fromLatin1(step.typed));
+        EXPECT_EQ(Rows()->value(), step.rows);
+        EXPECT_EQ(Cols()->value(), step.columns);
+        EXPECT_EQ(Grid()->model()->rowCount(), step.rows);
+        EXPECT_EQ(Grid()->model()->columnCount(), step.columns);
+        EXPECT_EQ(Note(), step.noted ? limitNote : QString());
+    }
+}
+
+// What Qt's line edit cuts at 32,767 characters, the caption and the cells
+// take whole.
+TEST_F(FrmTables, APasteIntoTheCaptionOrACellIsTakenWhole) {
+    const QString pasted = QString(40000, u'w') + QStringLiteral("end");
+    QApplication::clipboard()->setText(pasted);
+    TypeIntoCell(0, 0, QString());
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+    EXPECT_TRUE(Insert().startsWith(QStringLiteral("[table]") + pasted + QStringLiteral("[tab]")));
+
+    frame_->SetListMode(true);
+    auto* caption = Find<QLineEdit>("edt_Table_Caption");
+    caption->setFocus();
+    QTest::keySequence(caption, QKeySequence::Paste);
+    EXPECT_EQ(Insert(), QStringLiteral("[list]") + pasted + QStringLiteral("\r\n[*]") + pasted +
+                            QStringLiteral("\r\n[*]\r\n[*]\r\n[/list]"));
+}
+
+// A smaller grid, from the fields or from the picker, keeps the texts of the
+// cells it no longer shows and the inserted table leaves them out; the note
+// counts them until the grid grows back over them.
+TEST_F(FrmTables, TextsOutsideASmallerGridAreCountedUntilItGrowsBack) {
+    TypeIntoCell(0, 2, QStringLiteral("right"));
+    TypeIntoCell(2, 2, QStringLiteral("corner"));
+    TypeIntoCell(2, 0, QStringLiteral("bottom"));
+    EXPECT_TRUE(Note().isEmpty());
+    const struct {
+        int rows;
+        int columns;
+        const char* note;
+    } sizes[] = {
+        {3, 2, "Hidden cells with text: 2. They come back when the grid grows."},
+        {2, 2, "Hidden cells with text: 3. They come back when the grid grows."},
+        {2, 3, "Hidden cells with text: 2. They come back when the grid grows."},
+        {3, 3, ""},
+    };
+    for (const auto& size : sizes) {
+        // Set from outside, as the picker does.
+        Rows()->setValue(size.rows);
+        Cols()->setValue(size.columns);
+        EXPECT_EQ(Note(), QString::fromLatin1(size.note)) << size.rows << " x " << size.columns;
+    }
+    EXPECT_EQ(
+        Insert(),
+        QStringLiteral("[table][tab][tab]right\r\n[tr][tab][tab]\r\n[tr]bottom[tab][tab]corner["
+                       "/table]"));
 }
 
 }  // namespace

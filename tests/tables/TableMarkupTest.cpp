@@ -154,4 +154,22 @@ TEST(GridModel, KeepsTextsWhileTheGridShrinksAndGrowsBack) {
     EXPECT_TRUE(model.flags(model.index(1, 1)).testFlag(Qt::ItemIsEditable));
 }
 
+TEST(GridCells, CountsTheTextsOutsideItsSize) {
+    TGridCells cells(3, 3);
+    cells.SetCell(0, 0, QStringLiteral("inside"));
+    cells.SetCell(2, 1, QStringLiteral("last row"));
+    cells.SetCell(1, 2, QStringLiteral("last column"));
+    cells.SetCell(2, 2, QStringLiteral("typed"));
+    cells.SetCell(2, 2, QString());  // and cleared again
+    const struct {
+        int rows;
+        int columns;
+        int outside;
+    } cases[] = {{3, 3, 0}, {2, 3, 1}, {3, 2, 1}, {2, 2, 2}, {1, 1, 2}, {5, 5, 0}};
+    for (const auto& c : cases) {
+        cells.Resize(c.rows, c.columns);
+        EXPECT_EQ(cells.TextsOutside(), c.outside) << c.rows << " x " << c.columns;
+    }
+}
+
 }  // namespace

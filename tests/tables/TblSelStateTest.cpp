@@ -1,3 +1,4 @@
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
@@ -264,6 +265,104 @@ TEST(PickerPosition, UnderTheButtonAndAlwaysOnTheScreen) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TblSelPosition(c.button, size, c.screen), c.expected) << c.name;
+    }
+}
+
+// Neither count goes past the builder's limit, by keys or by a drag past the
+// edge: the grid stops growing there and the caption names the limit, so the
+// builder gets the very numbers the caption shows.
+TEST(PickerLimit, TheGridStopsGrowingAtTheLimitAndTheCaptionSaysSo) {
+    const int limit = TTblSelState::kMaxCount;
+    const int widest = limit * TTblSelState::kPitch + 4;
+    const int tallest = limit * TTblSelState::kPitch + 27;
+    const auto keys = [](TTblSelState& state, int key, int times) {
+        for (int i = 0; i < times; ++i) {
+            state.KeyDown(key);
+        }
+    };
+    const auto dragRight = [](TTblSelState& state, int times) {
+        for (int i = 0; i < times; ++i) {
+            state.MouseMove(QPoint(state.Size().width() + 5, 25), true);
+        }
+    };
+    // Rows are picked over the cells and the grid grows in the band below
+    // them, so a drag down goes back and forth between the two.
+    const auto dragDown = [](TTblSelState& state, int times) {
+        const auto lastRow = [&state] { return TTblSelState::kPitch * state.ShownRows() - 5; };
+        for (int i = 0; i < times; ++i) {
+            state.MouseMove(QPoint(40, lastRow()), true);
+            state.MouseMove(QPoint(40, lastRow() + 15), true);
+        }
+        state.MouseMove(QPoint(40, lastRow()), true);
+    };
+    const struct {
+        const char* name;
+        std::function<void(TTblSelState&)> pick;
+        int rows;
+        int columns;
+        QSize size;
+        const char* caption;
+    } cases[] = {
+        {"2 by 120 by keys",
+         [&](TTblSelState& s) {
+             // The first Right and Down leave the cancel state together.
+             keys(s, Qt::Key_Right, 1);
+             keys(s, Qt::Key_Down, 2);
+             keys(s, Qt::Key_Right, 119);
+         },
+         2, limit, QSize(widest, 95), "2 by 100 Table (100 at most)"},
+        {"150 by 1 by keys",
+         [&](TTblSelState& s) {
+             keys(s, Qt::Key_Right, 1);
+             keys(s, Qt::Key_Down, 150);
+         },
+         limit, 1, QSize(89, tallest), "100 by 1 Table (100 at most)"},
+        {"one short of the limit",
+         [&](TTblSelState& s) {
+             keys(s, Qt::Key_Right, 1);
+             keys(s, Qt::Key_Down, 1);
+             keys(s, Qt::Key_Right, limit - 2);
+         },
+         1, limit - 1, QSize(widest - TTblSelState::kPitch, 95), "1 by 99 Table"},
+        {"a drag far past the right edge", [&](TTblSelState& s) { dragRight(s, 150); }, 2, limit,
+         QSize(widest, 95), "2 by 100 Table (100 at most)"},
+        {"a drag far past the bottom edge", [&](TTblSelState& s) { dragDown(s, 150); }, limit, 3,
+         QSize(89, tallest), "100 by 3 Table (100 at most)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTblSelState state;
+        c.pick(state);
+        EXPECT_EQ(state.PickedRows(), c.rows);
+        EXPECT_EQ(state.PickedColumns(), c.columns);
+        EXPECT_EQ(state.Size(), c.size);
+        EXPECT_EQ(state.Caption(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(state.KeyDown(Qt::Key_Return), TOutcome::Accept);
+    }
+}
+
+TEST(PickerTexts, CaptionsComeInTheLanguageGivenAndAlwaysFit) {
+    TTblSelState state;
+    state.SetTexts({QStringLiteral("Abbrechen"), QStringLiteral("Tabelle %1 × %2"),
+                    QStringLiteral("Tabelle %1 × %2 (höchstens %3)")});
+    EXPECT_EQ(state.Caption(), QStringLiteral("Abbrechen"));
+    state.KeyDown(Qt::Key_Right);
+    state.KeyDown(Qt::Key_Down);
+    EXPECT_EQ(state.Caption(), QStringLiteral("Tabelle 1 × 1"));
+    // A fresh picker keeps its language.
+    state.Reset();
+    EXPECT_EQ(state.Caption(), QStringLiteral("Abbrechen"));
+
+    // A caption wider than the band widens the window by whole pitches.
+    const struct {
+        int textWidth;
+        int width;
+    } fits[] = {{81, 89}, {82, 106}, {150, 174}};
+    for (const auto& fit : fits) {
+        state.Reset();
+        state.FitCaption(fit.textWidth);
+        EXPECT_EQ(state.Size().width(), fit.width) << fit.textWidth;
+        EXPECT_EQ(state.Size().height(), 95);
     }
 }
 
