@@ -5,4 +5,5 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QUILLORA_PRESET=run "$here/scripts/setup.sh"
+echo "run: starting the editor ($here/build-run/bin/quillora)"
 exec "$here/build-run/bin/quillora" "$@"

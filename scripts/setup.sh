@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the build, the editor and the tests need on Debian 12, then
 # configures and builds the project. Safe to run again: apt-get skips what is
-# already there and the build is incremental.
+# already there and the build is incremental. It says what it does, since the
+# first run takes minutes.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 preset=${QUILLORA_PRESET:-dev}
+
+say() { printf 'setup: %s\n' "$*"; }
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -23,7 +26,17 @@ packages=(
 if [ "${QUILLORA_WITH_BROWSER:-0}" = 1 ]; then
   packages+=(chromium)
 fi
+# The desktop's validators, for the test of what cmake --install lays out.
+if [ "${QUILLORA_WITH_VALIDATORS:-0}" = 1 ]; then
+  packages+=(desktop-file-utils appstream)
+fi
+# The Debian package: dpkg-shlibdeps (dpkg-dev, which reads the executables
+# with file) finds its library dependencies, lintian checks it.
+if [ "${QUILLORA_WITH_PACKAGING:-0}" = 1 ]; then
+  packages+=(dpkg-dev file lintian desktop-file-utils appstream)
+fi
 
+say "checking the Debian packages the build needs"
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -38,11 +51,16 @@ if ((${#missing[@]})); then
     echo "setup: these packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
     exit 1
   fi
-  echo "setup: installing ${missing[*]}"
+  say "installing ${#missing[@]} packages (a few minutes the first time): ${missing[*]}"
+  say "reading the package lists"
   "${as_root[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 cd "$here"
+say "configuring the build (preset $preset)"
 cmake --preset "$preset" >/dev/null
+# Ninja counts the steps as it goes ([n/m]); the first build takes minutes.
+say "building (preset $preset)"
 cmake --build --preset "$preset"
+say "built"
