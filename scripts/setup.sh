@@ -23,6 +23,11 @@ packages=(
 if [ "${QUILLORA_WITH_BROWSER:-0}" = 1 ]; then
   packages+=(chromium)
 fi
+# The fuzz targets need clang and its fuzzer and sanitizer runtimes; only the
+# fuzz smoke run asks for them.
+if [ "${QUILLORA_WITH_FUZZ:-0}" = 1 ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
