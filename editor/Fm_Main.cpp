@@ -130,9 +130,6 @@ void TFmMain::EOnClick(QObject* sender) {
         f.pnl_Table->show();
         ShowPanelFrame(f.pnl_Table);
         TablesBuilder()->SetListMode(sender == f.mnu_List);
-    } else if (sender == f.vis_StatusBar) {
-        // The main window's layout keeps a status bar shown again at the very
-        // bottom, below the Formats and Insert toolbars.
     } else if (sender == f.mnu_Opt_Defaults) {
         LoadDefaults();
     }
