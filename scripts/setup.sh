@@ -6,6 +6,8 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 preset=${QUILLORA_PRESET:-dev}
+# The build preset, when it is not the configure preset of the same name.
+build_preset=${QUILLORA_BUILD_PRESET:-$preset}
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -50,4 +52,4 @@ fi
 
 cd "$here"
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset"
+cmake --build --preset "$build_preset"
