@@ -30,6 +30,7 @@ class TMessageKeeper;
 class TSplitButton;
 class TSpelling;
 class TStatusBar;
+class TTextTable;
 class TTrayIcon;
 struct TTheme;
 
@@ -119,8 +120,8 @@ public:
     void SetEditorZoom(int percent);
     void SetPreviewZoom(int percent);
 
-    // The window's translatable texts (section "FmMain"), by number.
-    static QList<TTextEntry> Texts();
+    // The window's translatable texts (section "FmMain").
+    static const TTextTable& Texts();
 
 protected:
     bool event(QEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 
 #include "app/AppError.h"
+#include "app/TextTable.h"
 #include "tables/GridModel.h"
 #include "ui_Frm_Tables.h"
 
@@ -14,25 +15,22 @@ constexpr int kListColumnWidth = 110;
 constexpr int kStripSize = 5;
 constexpr int kListTypeCount = 3;
 
-// The translatable texts: number in the section (never reused), the built-in
-// English, and the control and property the text goes to.
-struct TFrameText {
-    int number;
-    const char* english;
-    void (*apply)(Ui::TFrmTables& f, const QString& text);
-};
-
-const TFrameText kTexts[] = {
-    {1, "Caption", [](Ui::TFrmTables& f, const QString& t) { f.lbl_Tbl_Caption->setText(t); }},
-    {2, "Rows", [](Ui::TFrmTables& f, const QString& t) { f.lbl_Tbl_Rows->setText(t); }},
-    {3, "Columns", [](Ui::TFrmTables& f, const QString& t) { f.lbl_Tbl_Cols->setText(t); }},
-    {4, "Insert Table >>",
-     [](Ui::TFrmTables& f, const QString& t) { f.btn_InsertTable->setText(t); }},
-    {5, "Bulleted", [](Ui::TFrmTables& f, const QString& t) { f.cmb_Tbl_Type->setItemText(0, t); }},
-    {6, "Numbered", [](Ui::TFrmTables& f, const QString& t) { f.cmb_Tbl_Type->setItemText(1, t); }},
-    {7, "Alphabetic",
-     [](Ui::TFrmTables& f, const QString& t) { f.cmb_Tbl_Type->setItemText(2, t); }},
-};
+// The translatable texts.
+const TTextRows<Ui::TFrmTables> kTexts(
+    QStringLiteral("FrmTables"),
+    {
+        {1, "Caption", [](Ui::TFrmTables& f, const QString& t) { f.lbl_Tbl_Caption->setText(t); }},
+        {2, "Rows", [](Ui::TFrmTables& f, const QString& t) { f.lbl_Tbl_Rows->setText(t); }},
+        {3, "Columns", [](Ui::TFrmTables& f, const QString& t) { f.lbl_Tbl_Cols->setText(t); }},
+        {4, "Insert Table >>",
+         [](Ui::TFrmTables& f, const QString& t) { f.btn_InsertTable->setText(t); }},
+        {5, "Bulleted",
+         [](Ui::TFrmTables& f, const QString& t) { f.cmb_Tbl_Type->setItemText(0, t); }},
+        {6, "Numbered",
+         [](Ui::TFrmTables& f, const QString& t) { f.cmb_Tbl_Type->setItemText(1, t); }},
+        {7, "Alphabetic",
+         [](Ui::TFrmTables& f, const QString& t) { f.cmb_Tbl_Type->setItemText(2, t); }},
+    });
 
 }  // namespace
 
@@ -73,12 +71,12 @@ QSpinBox* TFrmTables::ColumnsEdit() const {
     return ui_->edt_Tbl_Cols;
 }
 
+const TTextTable& TFrmTables::Texts() {
+    return kTexts;
+}
+
 void TFrmTables::ApplyTexts(const TTextLookup& lookup) {
-    for (const TFrameText& row : kTexts) {
-        const QString english = QString::fromUtf8(row.english);
-        QString text = lookup ? lookup(row.number, english) : QString();
-        row.apply(*ui_, text.isEmpty() ? english : text);
-    }
+    kTexts.Apply(lookup, *ui_);
 }
 
 void TFrmTables::EOnLanguageChanged() {
