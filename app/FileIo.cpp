@@ -66,10 +66,6 @@ QString SizeText(qint64 bytes) {
     return QString::fromStdString(SizeTextUtf8(bytes));
 }
 
-QString TooLargeReason(qint64 size, qint64 limit) {
-    return QString::fromStdString(TooLargeReasonUtf8(size, limit));
-}
-
 QString NotEnoughMemoryText(const QString& verb, const QString& path) {
     return QString::fromStdString(NotEnoughMemoryTextUtf8(verb.toStdString(), path.toStdString()));
 }

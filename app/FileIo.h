@@ -26,11 +26,6 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 // decimal in the largest fitting unit ("3.0 GB", "70.5 MB"), or "N bytes".
 QString SizeText(qint64 bytes);
 
-// Why a file or stream of size bytes is not read when at most limit are:
-// "The file is 3.0 GB (3221225472 bytes); at most 64 MB can be read."; the
-// exact count alone when it is below a kilobyte.
-QString TooLargeReason(qint64 size, qint64 limit);
-
 // "Not enough memory to read file "PATH"." and its kin, for an allocation
 // that failed while doing something (verb) with a file.
 QString NotEnoughMemoryText(const QString& verb, const QString& path);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "app/AboutInfo.h"
+#include "app/TextTable.h"
 #include "app/U_Cmn_Files.h"
 #include "app/Version.h"
 #include "ui_Fm_About.h"
@@ -25,25 +26,22 @@ QIcon MailLinkIcon() {
     return QIcon::fromTheme(QStringLiteral("mail-message-new"));
 }
 
-// The box's translatable texts: number in the section (never reused), the
-// built-in English and where the text goes. The maker's name and the
-// addresses are never translated.
-struct TAboutText {
-    int number;
-    const char* english;
-    void (*apply)(Ui::TFmAbout& f, TFmAbout& box, const QString& text);
-};
-
-const TAboutText kTexts[] = {
-    {1, "About ...", [](Ui::TFmAbout&, TFmAbout& b, const QString& t) { b.setWindowTitle(t); }},
-    {2, "Version", [](Ui::TFmAbout& f, TFmAbout&, const QString& t) { f.lbl_Version->setText(t); }},
-    {3, "Build", [](Ui::TFmAbout& f, TFmAbout&, const QString& t) { f.lbl_Build->setText(t); }},
-    {4, "DB Client",
-     [](Ui::TFmAbout& f, TFmAbout&, const QString& t) { f.lbl_DBClient->setText(t); }},
-    {5, "Made by", [](Ui::TFmAbout& f, TFmAbout&, const QString& t) { f.lbl_LeadIn->setText(t); }},
-    {6, "Mail Support",
-     [](Ui::TFmAbout& f, TFmAbout&, const QString& t) { f.lbl_Mail->setText(t); }},
-};
+// The box's translatable texts. The maker's name and the addresses are never
+// translated.
+const TTextRows<Ui::TFmAbout, TFmAbout> kTexts(
+    QStringLiteral("FmAbout"),
+    {
+        {1, "About ...", [](Ui::TFmAbout&, TFmAbout& b, const QString& t) { b.setWindowTitle(t); }},
+        {2, "Version",
+         [](Ui::TFmAbout& f, TFmAbout&, const QString& t) { f.lbl_Version->setText(t); }},
+        {3, "Build", [](Ui::TFmAbout& f, TFmAbout&, const QString& t) { f.lbl_Build->setText(t); }},
+        {4, "DB Client",
+         [](Ui::TFmAbout& f, TFmAbout&, const QString& t) { f.lbl_DBClient->setText(t); }},
+        {5, "Made by",
+         [](Ui::TFmAbout& f, TFmAbout&, const QString& t) { f.lbl_LeadIn->setText(t); }},
+        {6, "Mail Support",
+         [](Ui::TFmAbout& f, TFmAbout&, const QString& t) { f.lbl_Mail->setText(t); }},
+    });
 
 }  // namespace
 
@@ -82,14 +80,12 @@ TFmAbout::TFmAbout(const TAddresses& addresses, QWidget* parent, const TTextLook
 
 TFmAbout::~TFmAbout() = default;
 
-QList<TTextEntry> TFmAbout::Texts() {
-    return TextEntries(kTexts);
+const TTextTable& TFmAbout::Texts() {
+    return kTexts;
 }
 
 void TFmAbout::ApplyTexts(const TTextLookup& lookup) {
-    for (const TAboutText& row : kTexts) {
-        row.apply(*ui_, *this, LookUpText(lookup, row.number, QString::fromUtf8(row.english)));
-    }
+    kTexts.Apply(lookup, *ui_, *this);
 }
 
 void TFmAbout::FormCreate(const TAddresses& addresses) {

@@ -9,6 +9,7 @@
 #include "app/TextLookup.h"
 
 class QMouseEvent;
+class TTextTable;
 
 namespace Ui {
 class TFmAbout;
@@ -22,16 +23,14 @@ class TFmAbout;
 class TFmAbout : public TFmBase_Modal {
     Q_OBJECT
 public:
-    static inline const QString kSection = QStringLiteral("FmAbout");
-
     // lookup gives the texts of the interface language (without one they stay
     // English); they are in place before the values are added to them.
     explicit TFmAbout(const TAddresses& addresses, QWidget* parent = nullptr,
                       const TTextLookup& lookup = {});
     ~TFmAbout() override;
 
-    // The translatable texts (section "FmAbout"), by number.
-    static QList<TTextEntry> Texts();
+    // The translatable texts (section "FmAbout").
+    static const TTextTable& Texts();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -50,17 +50,11 @@ public:
     TTellTail& operator=(const TTellTail&) = delete;
 
     // A disabled guard always answers false.
-    bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled) { enabled_ = enabled; }
-    QString MapFileName() const { return mapFileName_; }
-    void SetMapFileName(const QString& name) { mapFileName_ = name; }
     QString MutexName() const { return mutexName_; }
-    void SetMutexName(const QString& name) { mutexName_ = name; }
     // Whether a later copy asks the first one to bring its window back.
-    bool RestoreMainInstance() const { return restoreMainInstance_; }
     void SetRestoreMainInstance(bool restore) { restoreMainInstance_ = restore; }
     // How long a copy waits for the lock on the record, in milliseconds.
-    int MutexTimeOut() const { return mutexTimeOut_; }
     void SetMutexTimeOut(int milliseconds) { mutexTimeOut_ = milliseconds; }
 
     // Raised when the record cannot be named, created, opened or mapped.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <functional>
 
 #include <QList>
@@ -32,27 +31,4 @@ inline QString LookUpText(const TTextLookup& lookup, int number, const QString& 
     }
     QString text = lookup(number, english);
     return text.isEmpty() ? english : text;
-}
-
-// The number and English text of every row of a unit's table (rows with
-// members number and english).
-template <typename Row, std::size_t N>
-QList<TTextEntry> TextEntries(const Row (&rows)[N]) {
-    QList<TTextEntry> entries;
-    for (const Row& row : rows) {
-        entries.append({row.number, QString::fromUtf8(row.english)});
-    }
-    return entries;
-}
-
-// The texts of a unit that takes them through a lookup (a frame's
-// ApplyTexts): every number it asks for, with its English, in the order asked.
-inline TTextUnit RecordTexts(const QString& section,
-                             const std::function<void(const TTextLookup&)>& applyTexts) {
-    TTextUnit unit{section, {}};
-    applyTexts([&unit](int number, const QString& english) {
-        unit.texts.append({number, english});
-        return english;
-    });
-    return unit;
 }

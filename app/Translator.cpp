@@ -124,7 +124,11 @@ void TTranslator::SwitchTo(int langId) {
     emit LanguageChanged();
 }
 
-QString TTranslator::Text(const QString& section, int number, const QString& english) const {
+QString TTranslator::Text(const TTextTable& texts, int number, const QString& english) const {
+    return SectionText(texts.Section(), number, english);
+}
+
+QString TTranslator::SectionText(const QString& section, int number, const QString& english) const {
     const auto unit = current_.units.constFind(section);
     if (unit == current_.units.constEnd()) {
         return english;
@@ -133,16 +137,20 @@ QString TTranslator::Text(const QString& section, int number, const QString& eng
     return text == unit->constEnd() ? english : ForWidgets(*text);
 }
 
-TTextLookup TTranslator::Lookup(const QString& section) const {
+TTextLookup TTranslator::Lookup(const TTextTable& texts) const {
+    return SectionLookup(texts.Section());
+}
+
+TTextLookup TTranslator::SectionLookup(const QString& section) const {
     return [translator = QPointer<const TTranslator>(this), section](int number,
                                                                      const QString& english) {
-        return translator ? translator->Text(section, number, english) : english;
+        return translator ? translator->SectionText(section, number, english) : english;
     };
 }
 
-void TTranslator::Register(QObject* unit, const QString& section, TApplyTexts apply) {
-    apply(Lookup(section));
-    units_.append({unit, section, std::move(apply)});
+void TTranslator::Register(QObject* unit, const TTextTable& texts, TApplyTexts apply) {
+    apply(Lookup(texts));
+    units_.append({unit, texts.Section(), std::move(apply)});
 }
 
 // Qt's texts in the language, from the translations Qt installs: the
@@ -173,7 +181,7 @@ void TTranslator::ApplyToUnits() {
     const QList<Unit> units = units_;
     for (const Unit& unit : units) {
         if (!unit.object.isNull()) {
-            unit.apply(Lookup(unit.section));
+            unit.apply(SectionLookup(unit.section));
         }
     }
 }

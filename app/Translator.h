@@ -12,6 +12,7 @@
 
 #include "app/NameValueList.h"
 #include "app/TextLookup.h"
+#include "app/TextTable.h"
 
 // One entry of the language list: a Windows language identifier and the
 // language file registered for it (empty for the built-in language).
@@ -73,17 +74,20 @@ public:
     // (standard dialogs, key names) follow where Qt ships the language.
     void SwitchTo(int langId);
 
-    // The text of number in section in the current language; english when
-    // the language gives none. Line breaks come as "\n", as widgets take them,
-    // and a text longer than a caption shows is cut (BoundCaption).
-    QString Text(const QString& section, int number, const QString& english) const;
-    // A lookup for section that reads the current language at each call.
-    TTextLookup Lookup(const QString& section) const;
+    // The text of number in the unit of texts in the current language;
+    // english when the language gives none. Line breaks come as "\n", as
+    // widgets take them, and a text longer than a caption shows is cut
+    // (BoundCaption).
+    QString Text(const TTextTable& texts, int number, const QString& english) const;
+    // A lookup for the unit of texts that reads the current language at
+    // each call: for a window made for one use, or one that takes up a
+    // switch itself.
+    TTextLookup Lookup(const TTextTable& texts) const;
 
-    // A translation unit: apply gives the unit its texts, at once and again
-    // after every switch, until unit is destroyed.
+    // A translation unit that lives on: apply gives unit the texts of its
+    // table, at once and again after every switch, until unit is destroyed.
     using TApplyTexts = std::function<void(const TTextLookup&)>;
-    void Register(QObject* unit, const QString& section, TApplyTexts apply);
+    void Register(QObject* unit, const TTextTable& texts, TApplyTexts apply);
 
 signals:
     // Raised after each switch, once every registered unit has its texts.
@@ -102,6 +106,8 @@ private:
         TNameValueList constants;
     };
 
+    QString SectionText(const QString& section, int number, const QString& english) const;
+    TTextLookup SectionLookup(const QString& section) const;
     void ApplyToUnits();
     void UseQtTexts(int langId);
 

@@ -11,12 +11,11 @@
 #include "app/DialogSupport.h"
 #include "app/Fm_About.h"
 #include "app/Translator.h"
+#include "editor/Dm_Main.h"
 #include "protect/Dlg_Links.h"
 #include "protect/Dlg_eMail.h"
 
 namespace {
-
-const QString kDmMainSection = QStringLiteral("DmMain");
 
 class TDesktopCommandUi : public TCommandUi {
 public:
@@ -27,7 +26,7 @@ public:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilter(
-            translator_.Text(kDmMainSection, kOpenFilterNumber, kMessageFileFilter));
+            translator_.Text(TDmMain::Texts(), kOpenFilterNumber, kMessageFileFilter));
         dialog.setDefaultSuffix(kMessageFileSuffix);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return std::nullopt;
@@ -40,7 +39,7 @@ public:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilter(
-            translator_.Text(kDmMainSection, kSaveFilterNumber, kMessageFileFilter));
+            translator_.Text(TDmMain::Texts(), kSaveFilterNumber, kMessageFileFilter));
         dialog.setDefaultSuffix(kMessageFileSuffix);
         // The dialog itself confirms overwriting; creating a file that does not
         // exist yet is confirmed here, and "No" goes back to the dialog.
@@ -72,21 +71,21 @@ public:
     bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 
     std::optional<QString> AskLinks(const TPropStorMan& store, QWidget* parent) override {
-        return ExecuteDlgLinks(store, parent, translator_.Lookup(TDlgLinks::kSection));
+        return ExecuteDlgLinks(store, parent, translator_.Lookup(TDlgLinks::Texts()));
     }
 
     std::optional<QString> AskEMail(const TPropStorMan& store, QWidget* parent) override {
-        return ExecuteDlgEMail(store, parent, translator_.Lookup(TDlgEMail::kSection));
+        return ExecuteDlgEMail(store, parent, translator_.Lookup(TDlgEMail::Texts()));
     }
 
     void ShowAbout(QWidget* parent, const TAddresses& addresses) override {
-        ShowAboutBox(parent, addresses, translator_.Lookup(TFmAbout::kSection));
+        ShowAboutBox(parent, addresses, translator_.Lookup(TFmAbout::Texts()));
     }
 
 private:
     bool ConfirmCreate(QWidget* parent, const QString& path) const {
         const QString text =
-            translator_.Text(kDmMainSection, kConfirmCreateNumber, kConfirmCreateText)
+            translator_.Text(TDmMain::Texts(), kConfirmCreateNumber, kConfirmCreateText)
                 .arg(QFileInfo(path).fileName());
         return QMessageBox::question(parent, SaveAsTitle(), text) == QMessageBox::Yes;
     }

@@ -66,7 +66,7 @@ TDmMain::TDmMain(QObject* parent)
         translator_.AddConstant(constant.name, constant.value);
     }
     CreateActions();
-    translator_.Register(this, objectName(), [this](const TTextLookup& l) { ApplyTexts(l); });
+    translator_.Register(this, Texts(), [this](const TTextLookup& l) { ApplyTexts(l); });
     Guarded([this] { DataModuleCreate(); });
 }
 

@@ -24,6 +24,7 @@ class QAction;
 class TEditActions;
 class TMessageBuffer;
 class TPreviewTemplate;
+class TTextTable;
 
 // The data module: what the whole program shares for the length of a run,
 // the action list with every command among it.
@@ -72,9 +73,10 @@ public:
     // name is current, or "Aluminum" where they name none.
     TThemeSwitcher& Switcher() { return Switcher_; }
 
-    // The data module's translatable texts (section "DmMain"), by number:
-    // the actions' captions and hints and the message file dialogs' filter.
-    static QList<TTextEntry> Texts();
+    // The data module's translatable texts (section "DmMain"): the actions'
+    // captions and hints, the message file dialogs' filter and the question
+    // before a new file is made.
+    static const TTextTable& Texts();
 
     // The outside addresses, read from the settings store once at creation.
     const TAddresses& Addresses() const { return addresses_; }

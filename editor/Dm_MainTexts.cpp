@@ -1,5 +1,6 @@
 #include <QAction>
 
+#include "app/TextTable.h"
 #include "editor/ActionTable.h"
 #include "editor/CommandUi.h"
 #include "editor/Dm_Main.h"
@@ -43,9 +44,7 @@ constexpr TActionTextNumbers kActionTexts[] = {
     {I::ViewZoomOut, 65, 66},   {I::ViewZoomReset, 67, 68},
 };
 
-}  // namespace
-
-QList<TTextEntry> TDmMain::Texts() {
+QList<TTextEntry> DmMainEntries() {
     QList<TTextEntry> texts;
     for (const TActionTextNumbers& numbers : kActionTexts) {
         const TActionRow& row = ActionRow(numbers.id);
@@ -58,6 +57,16 @@ QList<TTextEntry> TDmMain::Texts() {
     texts.append({kSaveFilterNumber, kMessageFileFilter});
     texts.append({kConfirmCreateNumber, kConfirmCreateText});
     return texts;
+}
+
+// The texts come from the action table: the numbering above is all the unit
+// adds to it.
+const TTextTable kTexts(QStringLiteral("DmMain"), DmMainEntries);
+
+}  // namespace
+
+const TTextTable& TDmMain::Texts() {
+    return kTexts;
 }
 
 void TDmMain::ApplyTexts(const TTextLookup& lookup) {

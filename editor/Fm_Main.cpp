@@ -129,9 +129,6 @@ void TFmMain::EOnClick(QObject* sender) {
         f.pnl_Table->show();
         ShowPanelFrame(f.pnl_Table);
         TablesBuilder()->SetListMode(sender == f.mnu_List);
-    } else if (sender == f.vis_StatusBar) {
-        // The main window's layout keeps a status bar shown again at the very
-        // bottom, below the Formats and Insert toolbars.
     } else if (sender == f.mnu_Opt_Defaults) {
         LoadDefaults();
     }
@@ -184,7 +181,7 @@ void TFmMain::ShowPanelFrame(QWidget* panel) {
             [this](const QString& code, const QString& markup) { dm_.SetSmile(code, markup); },
             [this] { return LanguageName(); }, ui_->pnl_Smiles);
         ui_->pnl_Smiles->setWidget(frame);
-        frame->ApplyTexts(dm_.Translator().Lookup(TFrmSmiles::kTextSection));
+        frame->ApplyTexts(dm_.Translator().Lookup(TFrmSmiles::Texts()));
         connect(&dm_.Translator(), &TTranslator::LanguageChanged, frame,
                 &TFrmSmiles::EOnLanguageChanged);
         connect(frame, &TFrmSmiles::InsertText, this,
@@ -193,7 +190,7 @@ void TFmMain::ShowPanelFrame(QWidget* panel) {
         SpreadWindowFont();
         frame->FrameResize();
     } else if (panel == ui_->pnl_Table && FTables == nullptr) {
-        auto* frame = new TFrmTables(ui_->pnl_Table, dm_.Translator().Lookup(TFrmTables::kSection));
+        auto* frame = new TFrmTables(ui_->pnl_Table, dm_.Translator().Lookup(TFrmTables::Texts()));
         connect(&dm_.Translator(), &TTranslator::LanguageChanged, frame,
                 &TFrmTables::EOnLanguageChanged);
         ui_->pnl_Table->setWidget(frame);

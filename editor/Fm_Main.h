@@ -27,6 +27,7 @@ class TPreviewRefresh;
 class TSplitButton;
 class TSpelling;
 class TStatusBar;
+class TTextTable;
 class TTrayIcon;
 struct TTheme;
 
@@ -105,8 +106,8 @@ public:
     void SetEditorZoom(int percent);
     void SetPreviewZoom(int percent);
 
-    // The window's translatable texts (section "FmMain"), by number.
-    static QList<TTextEntry> Texts();
+    // The window's translatable texts (section "FmMain").
+    static const TTextTable& Texts();
 
 protected:
     bool event(QEvent* event) override;

@@ -199,8 +199,6 @@ void TFmMain::ConnectVisibilityItems() {
     }
     connect(f.pnl_Preview, &QDockWidget::visibilityChanged, this,
             [this] { ui_->vis_Preview->setChecked(!ui_->pnl_Preview->isHidden()); });
-    connect(f.vis_StatusBar, &QAction::triggered, this,
-            GuardedSlot([this](auto&&...) { EOnClick(ui_->vis_StatusBar); }));
     connect(f.pnl_Smiles, &QDockWidget::visibilityChanged, this,
             GuardedSlot([this](auto&&...) { EOnVisible(ui_->pnl_Smiles); }));
     connect(f.pnl_Table, &QDockWidget::visibilityChanged, this,

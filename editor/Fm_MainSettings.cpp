@@ -112,7 +112,7 @@ void TFmMain::SetUpSettings() {
         f.pnl_Back,
         {f.tbar_Files, f.tbar_Editor, f.tbar_Specials, f.tbar_Format, f.tbar_Insert},
         {f.pnl_Preview, f.pnl_Table, f.pnl_Smiles}});
-    dm_.Translator().Register(this, kPropertySet,
+    dm_.Translator().Register(this, Texts(),
                               [this](const TTextLookup& lookup) { ApplyTexts(lookup); });
     SpreadWindowFont();
 }

@@ -35,7 +35,7 @@ void TFmMain::SetUpSpelling() {
     spelling_ = new TSpelling(ui_->memo_Main, std::move(setup), this);
     ui_->mnu_Options->addSeparator();
     ui_->mnu_Options->addMenu(spelling_->Menu());
-    dm_.Translator().Register(spelling_, TSpelling::kSection,
+    dm_.Translator().Register(spelling_, TSpelling::Texts(),
                               [this](const TTextLookup& lookup) { spelling_->ApplyTexts(lookup); });
     connect(&dm_.Translator(), &TTranslator::LanguageChanged, spelling_,
             &TSpelling::EOnLanguageChanged);

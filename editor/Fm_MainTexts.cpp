@@ -5,6 +5,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/TextTable.h"
 #include "app/Version.h"
 #include "editor/ActionTable.h"
 #include "editor/ColorButton.h"
@@ -29,14 +30,6 @@ struct TWindowParts {
     TColorButton* btn_Color;
     QSystemTrayIcon* TrayIcon;
     TStatusBar& status;
-};
-
-using TSetText = void (*)(TWindowParts& p, const QString& text);
-
-struct TWindowText {
-    int number;
-    const char* english;
-    TSetText apply;
 };
 
 void SetMenuTitle(QMenu* menu, const QString& text) {
@@ -67,7 +60,7 @@ void SetToolbarChevron(QToolBar* bar, const QString& hint) {
 }
 
 // clang-format off
-const TWindowText kTexts[] = {
+const TTextRows<TWindowParts> kTexts(QStringLiteral("FmMain"), {
     {1, QUILLORA_PRODUCT_NAME, [](TWindowParts& p, const QString& t) { p.window.setWindowTitle(t); }},
     {2, "&File", [](TWindowParts& p, const QString& t) { SetMenuTitle(p.f.mnu_File, t); }},
     {3, "&Edit", [](TWindowParts& p, const QString& t) { SetMenuTitle(p.f.mnu_Edit, t); }},
@@ -121,18 +114,16 @@ const TWindowText kTexts[] = {
     {51, "AutoSave failed", [](TWindowParts& p, const QString& t) { p.status.SetAutoSaveFailedText(t); }},
     {52, "Preview failed", [](TWindowParts& p, const QString& t) { p.status.SetPreviewFailedText(t); }},
     {53, "Formatting commands insert nothing: no tags in \"%1\".", [](TWindowParts& p, const QString& t) { p.status.SetMissingTagsText(t); }},
-};
+});
 // clang-format on
 
 }  // namespace
 
-QList<TTextEntry> TFmMain::Texts() {
-    return TextEntries(kTexts);
+const TTextTable& TFmMain::Texts() {
+    return kTexts;
 }
 
 void TFmMain::ApplyTexts(const TTextLookup& lookup) {
     TWindowParts parts{*this, *ui_, btn_Color, tray_->TrayIcon(), *status_};
-    for (const TWindowText& row : kTexts) {
-        row.apply(parts, LookUpText(lookup, row.number, QString::fromUtf8(row.english)));
-    }
+    kTexts.Apply(lookup, parts);
 }

@@ -38,7 +38,7 @@ void TFmMain::SetUpFindAndZoom() {
     Ui::TFmMain& f = *ui_;
     f.pnl_Find->SetEditor(f.memo_Main);
     TFrmFind* bar = f.pnl_Find;
-    dm_.Translator().Register(bar, TFrmFind::kSection,
+    dm_.Translator().Register(bar, TFrmFind::Texts(),
                               [bar](const TTextLookup& lookup) { bar->ApplyTexts(lookup); });
     for (const TActionRow& row : ActionTable()) {
         if (row.kind == TActionKind::WindowCommand) {

@@ -15,23 +15,18 @@
 #include <QTimer>
 
 #include "app/AppError.h"
+#include "app/TextTable.h"
 #include "editor/MessageBuffer.h"
 #include "ui_Frm_Find.h"
 
 namespace {
 
-// The bar's texts by number, and what each is set on.
-struct TFindText {
-    int number;
-    const char* english;
-    void (*apply)(Ui::TFrmFind& f, TFindCountTexts& counts, const QString& text);
-};
-
+// The bar's texts, and what each is set on.
 using F = Ui::TFrmFind;
 using C = TFindCountTexts;
 
 // clang-format off
-const TFindText kTexts[] = {
+const TTextRows<F, C> kTexts(QStringLiteral("FrmFind"), {
     {1, "Find:", [](F& f, C&, const QString& t) { f.lbl_Find->setText(t); }},
     {2, "Replace:", [](F& f, C&, const QString& t) { f.lbl_Replace->setText(t); }},
     {3, "Match case", [](F& f, C&, const QString& t) { f.chk_MatchCase->setText(t); }},
@@ -47,7 +42,7 @@ const TFindText kTexts[] = {
     {13, "No matches", [](F&, C& c, const QString& t) { c.none = t; }},
     {14, "No more matches", [](F&, C& c, const QString& t) { c.noMore = t; }},
     {15, "Replaced: %1", [](F&, C& c, const QString& t) { c.replaced = t; }},
-};
+});
 // clang-format on
 
 double Luminance(const QColor& color) {
@@ -448,14 +443,12 @@ bool TFrmFind::eventFilter(QObject* watched, QEvent* event) {
     return QFrame::eventFilter(watched, event);
 }
 
-QList<TTextEntry> TFrmFind::Texts() {
-    return TextEntries(kTexts);
+const TTextTable& TFrmFind::Texts() {
+    return kTexts;
 }
 
 void TFrmFind::ApplyTexts(const TTextLookup& lookup) {
-    for (const TFindText& row : kTexts) {
-        row.apply(*ui_, texts_, LookUpText(lookup, row.number, QString::fromUtf8(row.english)));
-    }
+    kTexts.Apply(lookup, *ui_, texts_);
     // Room for the count itself, so that it is never cut and the bar does not
     // shift as it changes; a longer message is shortened to the room there is.
     const QFontMetrics metrics = ui_->lbl_FindCount->fontMetrics();

@@ -16,6 +16,7 @@ class QPalette;
 class QShortcut;
 class QTimer;
 class TMessageBuffer;
+class TTextTable;
 
 namespace Ui {
 class TFrmFind;
@@ -48,8 +49,6 @@ struct TFindCountTexts {
 class TFrmFind : public QFrame {
     Q_OBJECT
 public:
-    // The section of the bar's texts in a language file.
-    static inline const QString kSection = QStringLiteral("FrmFind");
     // How long typing in the editor must pause before matches are counted again (ms).
     static constexpr int kRecountDelay = 200;
 
@@ -90,8 +89,8 @@ public:
     // derive one from the editor's palette (see MatchBackground).
     void SetMatchColor(const QColor& color);
 
-    // The bar's translatable texts by number, and setting them.
-    static QList<TTextEntry> Texts();
+    // The bar's translatable texts (section "FrmFind"), and setting them.
+    static const TTextTable& Texts();
     void ApplyTexts(const TTextLookup& lookup);
 
 protected:

@@ -4,38 +4,16 @@
 
 #include "app/AppError.h"
 #include "app/FileIo.h"
-#include "app/Fm_About.h"
 #include "app/LngFile.h"
-#include "app/Translator.h"
+#include "app/TextTable.h"
 #include "editor/Dm_Main.h"
-#include "editor/Fm_Main.h"
-#include "editor/Frm_Find.h"
-#include "editor/SpellingMenu.h"
-#include "protect/Dlg_Links.h"
-#include "protect/Dlg_eMail.h"
-#include "smiles/Frm_Smiles.h"
-#include "tables/Fm_TblSelect.h"
-#include "tables/Frm_Tables.h"
 
 QList<TTextUnit> TranslationUnits() {
-    return {
-        {QStringLiteral("FmMain"), TFmMain::Texts()},
-        {QStringLiteral("DmMain"), TDmMain::Texts()},
-        {TDlgLinks::kSection, TDlgLinks::Texts()},
-        {TDlgEMail::kSection, TDlgEMail::Texts()},
-        {TFmAbout::kSection, TFmAbout::Texts()},
-        {TFrmFind::kSection, TFrmFind::Texts()},
-        {TSpelling::kSection, TSpelling::Texts()},
-        {TFmTblSelect::kSection, TFmTblSelect::Texts()},
-        // The frames give their texts as they take them.
-        RecordTexts(TFrmSmiles::kTextSection,
-                    [](const TTextLookup& lookup) {
-                        TFrmSmiles frame({}, {}, [] { return TTranslator::kBuiltInName; });
-                        frame.ApplyTexts(lookup);
-                    }),
-        RecordTexts(TFrmTables::kSection,
-                    [](const TTextLookup& lookup) { TFrmTables(nullptr).ApplyTexts(lookup); }),
-    };
+    QList<TTextUnit> units;
+    for (const TTextTable* table : TTextTable::All()) {
+        units.append({table->Section(), table->Entries()});
+    }
+    return units;
 }
 
 QString LanguageTemplate() {

@@ -5,9 +5,10 @@
 
 #include "app/TextLookup.h"
 
-// Every translation unit of the program with its numbered English texts:
-// the main window, the data module, the dialogs, the About box and the
-// panels' frames.
+// Every translation unit of the program (each table of texts, TTextTable)
+// with its numbered English texts, by section name: the main window, the data
+// module, the dialogs, the About box, the panels' frames, the find bar and the
+// spelling menu.
 QList<TTextUnit> TranslationUnits();
 
 // A language file holding every unit's texts in English and the constants,

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 
 #include "app/AppError.h"
+#include "app/TextTable.h"
 #include "editor/MessageBuffer.h"
 
 // The numbers are the ones language files know the texts by: a number is
@@ -17,17 +18,18 @@
 
 namespace {
 
-struct TSpellingText {
-    int number;
-    const char* english;
-};
+using S = TSpellingTexts;
 
-const TSpellingText kTexts[] = {
-    {1, "&Spelling"},         {2, "Off"},    {3, "No dictionary installed"},
-    {4, "Add to Dictionary"}, {5, "Ignore"}, {6, "No suggestions"},
-};
-
-enum TextNumber { kMenuTitle = 1, kOffItem, kNoDictionary, kAddItem, kIgnoreItem, kNoSuggestions };
+const TTextRows<S> kTexts(
+    QStringLiteral("Spelling"),
+    {
+        {1, "&Spelling", [](S& s, const QString& t) { s.menuTitle = t; }},
+        {2, "Off", [](S& s, const QString& t) { s.offItem = t; }},
+        {3, "No dictionary installed", [](S& s, const QString& t) { s.noDictionary = t; }},
+        {4, "Add to Dictionary", [](S& s, const QString& t) { s.addItem = t; }},
+        {5, "Ignore", [](S& s, const QString& t) { s.ignoreItem = t; }},
+        {6, "No suggestions", [](S& s, const QString& t) { s.noSuggestions = t; }},
+    });
 
 // A dictionary by the language and country its code names, as their own
 // speakers write them.
@@ -54,6 +56,7 @@ TSpelling::TSpelling(TMessageBuffer* memo, Setup setup, QObject* parent)
     connect(memo, &TMessageBuffer::BulkEdit, highlighter_.get(), &TMarkupHighlighter::StandAside);
     mnu_Opt_Spelling = new QMenu(memo);
     mnu_Opt_Spelling->setObjectName(QStringLiteral("mnu_Opt_Spelling"));
+    kTexts.Apply({}, texts_);
     RebuildMenu();
     if (!setup_.startLater) {
         started_ = true;
@@ -63,22 +66,13 @@ TSpelling::TSpelling(TMessageBuffer* memo, Setup setup, QObject* parent)
 
 TSpelling::~TSpelling() = default;
 
-QString TSpelling::Text(int number) const {
-    for (const TSpellingText& row : kTexts) {
-        if (row.number == number) {
-            return LookUpText(lookup_, number, QString::fromUtf8(row.english));
-        }
-    }
-    return QString();
-}
-
-QList<TTextEntry> TSpelling::Texts() {
-    return TextEntries(kTexts);
+const TTextTable& TSpelling::Texts() {
+    return kTexts;
 }
 
 void TSpelling::ApplyTexts(const TTextLookup& lookup) {
-    lookup_ = lookup;
-    mnu_Opt_Spelling->setTitle(Text(kMenuTitle));
+    kTexts.Apply(lookup, texts_);
+    mnu_Opt_Spelling->setTitle(texts_.menuTitle);
     RebuildMenu();
 }
 
@@ -158,7 +152,7 @@ void TSpelling::RebuildMenu() {
     languageItems_ = new QActionGroup(mnu_Opt_Spelling);
     const QStringList installed = checker_.Installed();
     if (installed.isEmpty()) {
-        QAction* none = mnu_Opt_Spelling->addAction(Text(kNoDictionary));
+        QAction* none = mnu_Opt_Spelling->addAction(texts_.noDictionary);
         none->setObjectName(QStringLiteral("mnu_Spell_None"));
         none->setEnabled(false);
         return;
@@ -177,7 +171,7 @@ void TSpelling::RebuildMenu() {
         addItem(DictionaryName(code), code, checker_.Language() == code);
     }
     mnu_Opt_Spelling->addSeparator();
-    addItem(Text(kOffItem), kOff, checker_.Language().isEmpty())
+    addItem(texts_.offItem, kOff, checker_.Language().isEmpty())
         ->setObjectName(QStringLiteral("mnu_Spell_Off"));
 }
 
@@ -223,16 +217,16 @@ void TSpelling::PrepareContextMenu(QMenu* menu, int position) {
                 }));
     }
     if (suggestions.isEmpty()) {
-        add(Text(kNoSuggestions))->setEnabled(false);
+        add(texts_.noSuggestions)->setEnabled(false);
     }
     wordItems_.append(menu->insertSeparator(before));
-    QAction* addWord = add(Text(kAddItem));
+    QAction* addWord = add(texts_.addItem);
     addWord->setObjectName(QStringLiteral("mnu_Spell_Add"));
     connect(addWord, &QAction::triggered, this, GuardedSlot([this, word](auto&&...) {
                 checker_.AddToPersonal(word);
                 highlighter_->RecheckSpelling();
             }));
-    QAction* ignore = add(Text(kIgnoreItem));
+    QAction* ignore = add(texts_.ignoreItem);
     ignore->setObjectName(QStringLiteral("mnu_Spell_Ignore"));
     connect(ignore, &QAction::triggered, this, GuardedSlot([this, word](auto&&...) {
                 checker_.Ignore(word);

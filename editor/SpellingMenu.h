@@ -17,6 +17,17 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class TMessageBuffer;
+class TTextTable;
+
+// The menu items' texts in the interface language.
+struct TSpellingTexts {
+    QString menuTitle;     // the Spelling submenu
+    QString offItem;       // the choice that turns checking off
+    QString noDictionary;  // the one item when no dictionary is installed
+    QString addItem;       // a misspelled word's items in the context menu
+    QString ignoreItem;
+    QString noSuggestions;
+};
 
 // Markup highlighting and spell checking of the message buffer, with what
 // the user reaches of them: the misspelled word's items at the top of the
@@ -25,7 +36,6 @@ class TMessageBuffer;
 class TSpelling : public QObject {
     Q_OBJECT
 public:
-    static inline const QString kSection = QStringLiteral("Spelling");
     // The choice that follows the interface language, and the one that
     // turns checking off, as Choice() gives them.
     static inline const QString kAutomatic = QString();
@@ -69,8 +79,9 @@ public:
 
     void SetColors(const TMarkupColors& colors);
 
+    // The translatable texts (section "Spelling"), and setting them.
+    static const TTextTable& Texts();
     void ApplyTexts(const TTextLookup& lookup);
-    static QList<TTextEntry> Texts();
 
     // The most suggestions the context menu offers.
     static constexpr int kMostSuggestions = 7;
@@ -80,7 +91,6 @@ private:
     void TakeDictionary(bool wait);
     void RebuildMenu();
     void Replace(int start, int length, const QString& word, const QString& replacement);
-    QString Text(int number) const;
 
     TMessageBuffer* memo_;
     Setup setup_;
@@ -91,5 +101,5 @@ private:
     QList<QPointer<QAction>> wordItems_;
     QString choice_ = kAutomatic;
     bool started_ = false;
-    TTextLookup lookup_;
+    TSpellingTexts texts_;
 };

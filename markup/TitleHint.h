@@ -38,7 +38,6 @@ public:
     int TickCount() const { return tickCount_; }
     const QString& LastTitle() const { return lastTitle_; }
     bool HintShown() const { return hintShown_; }
-    bool TimerRunning() const { return timerRunning_; }
 
 private:
     QString lastTitle_;

@@ -1,28 +1,24 @@
 #include "protect/Dlg_Links.h"
 
+#include "app/TextTable.h"
 #include "protect/LinkProtection.h"
 #include "ui_Dlg_Links.h"
 
 namespace {
 
-// The dialog's translatable texts: number in the section (never reused), the
-// built-in English and where the text goes.
-struct TDialogText {
-    int number;
-    const char* english;
-    void (*apply)(Ui::TDlgLinks& f, TDlgLinks& dialog, const QString& text);
-};
-
-const TDialogText kTexts[] = {
-    {1, "Insert Link(s) ...",
-     [](Ui::TDlgLinks&, TDlgLinks& d, const QString& t) { d.setWindowTitle(t); }},
-    {2, "Protect links ...",
-     [](Ui::TDlgLinks& f, TDlgLinks&, const QString& t) { f.chk_Protect->setText(t); }},
-    {3, "DragDrop friendly protection",
-     [](Ui::TDlgLinks& f, TDlgLinks&, const QString& t) { f.chk_Friendly->setText(t); }},
-    {4, "Using _http instead of hxxp, etc",
-     [](Ui::TDlgLinks& f, TDlgLinks&, const QString& t) { f.chk_Friendly->setToolTip(t); }},
-};
+// The dialog's translatable texts; its buttons keep theirs.
+const TTextRows<Ui::TDlgLinks, TDlgLinks> kTexts(
+    TDlgLinks::kSection,
+    {
+        {1, "Insert Link(s) ...",
+         [](Ui::TDlgLinks&, TDlgLinks& d, const QString& t) { d.setWindowTitle(t); }},
+        {2, "Protect links ...",
+         [](Ui::TDlgLinks& f, TDlgLinks&, const QString& t) { f.chk_Protect->setText(t); }},
+        {3, "DragDrop friendly protection",
+         [](Ui::TDlgLinks& f, TDlgLinks&, const QString& t) { f.chk_Friendly->setText(t); }},
+        {4, "Using _http instead of hxxp, etc",
+         [](Ui::TDlgLinks& f, TDlgLinks&, const QString& t) { f.chk_Friendly->setToolTip(t); }},
+    });
 
 }  // namespace
 
@@ -37,14 +33,12 @@ TDlgLinks::TDlgLinks(const TPropStorMan& store, QWidget* parent, const TTextLook
 
 TDlgLinks::~TDlgLinks() = default;
 
-QList<TTextEntry> TDlgLinks::Texts() {
-    return TextEntries(kTexts);
+const TTextTable& TDlgLinks::Texts() {
+    return kTexts;
 }
 
 void TDlgLinks::ApplyTexts(const TTextLookup& lookup) {
-    for (const TDialogText& row : kTexts) {
-        row.apply(*ui_, *this, LookUpText(lookup, row.number, QString::fromUtf8(row.english)));
-    }
+    kTexts.Apply(lookup, *ui_, *this);
 }
 
 void TDlgLinks::ProcessLinks() {

@@ -8,6 +8,8 @@
 #include "app/TextLookup.h"
 #include "protect/ProtectionDialog.h"
 
+class TTextTable;
+
 namespace Ui {
 class TDlgLinks;
 }
@@ -18,6 +20,7 @@ class TDlgLinks;
 class TDlgLinks : public TProtectionDialog {
     Q_OBJECT
 public:
+    // The section of its settings, and of its texts in a language file.
     static inline const QString kSection = QStringLiteral("DlgLinks");
 
     // lookup gives the texts of the interface language; without one they
@@ -29,8 +32,8 @@ public:
     // The text made by the last OK; empty before.
     const QString& LinksResult() const { return linksResult_; }
 
-    // The translatable texts (section "DlgLinks"), by number.
-    static QList<TTextEntry> Texts();
+    // The translatable texts, in the dialog's section.
+    static const TTextTable& Texts();
     void ApplyTexts(const TTextLookup& lookup);
 
 private:

@@ -3,29 +3,25 @@
 #include <QKeyEvent>
 
 #include "app/DialogSupport.h"
+#include "app/TextTable.h"
 #include "protect/LinkProtection.h"
 #include "ui_Dlg_eMail.h"
 
 namespace {
 
-// The dialog's translatable texts: number in the section (never reused), the
-// built-in English and where the text goes.
-struct TDialogText {
-    int number;
-    const char* english;
-    void (*apply)(Ui::TDlgEMail& f, TDlgEMail& dialog, const QString& text);
-};
-
-const TDialogText kTexts[] = {
-    {1, "Insert eMail ...",
-     [](Ui::TDlgEMail&, TDlgEMail& d, const QString& t) { d.setWindowTitle(t); }},
-    {2, "Protect eMail",
-     [](Ui::TDlgEMail& f, TDlgEMail&, const QString& t) { f.chk_Protect->setText(t); }},
-    {3, "Aggresive protection!",
-     [](Ui::TDlgEMail& f, TDlgEMail&, const QString& t) { f.chk_Aggresive->setText(t); }},
-    {4, "Inserts image instead",
-     [](Ui::TDlgEMail& f, TDlgEMail&, const QString& t) { f.chk_Aggresive->setToolTip(t); }},
-};
+// The dialog's translatable texts; its buttons keep theirs.
+const TTextRows<Ui::TDlgEMail, TDlgEMail> kTexts(
+    TDlgEMail::kSection,
+    {
+        {1, "Insert eMail ...",
+         [](Ui::TDlgEMail&, TDlgEMail& d, const QString& t) { d.setWindowTitle(t); }},
+        {2, "Protect eMail",
+         [](Ui::TDlgEMail& f, TDlgEMail&, const QString& t) { f.chk_Protect->setText(t); }},
+        {3, "Aggresive protection!",
+         [](Ui::TDlgEMail& f, TDlgEMail&, const QString& t) { f.chk_Aggresive->setText(t); }},
+        {4, "Inserts image instead",
+         [](Ui::TDlgEMail& f, TDlgEMail&, const QString& t) { f.chk_Aggresive->setToolTip(t); }},
+    });
 
 }  // namespace
 
@@ -42,14 +38,12 @@ TDlgEMail::TDlgEMail(const TPropStorMan& store, QWidget* parent, const TTextLook
 
 TDlgEMail::~TDlgEMail() = default;
 
-QList<TTextEntry> TDlgEMail::Texts() {
-    return TextEntries(kTexts);
+const TTextTable& TDlgEMail::Texts() {
+    return kTexts;
 }
 
 void TDlgEMail::ApplyTexts(const TTextLookup& lookup) {
-    for (const TDialogText& row : kTexts) {
-        row.apply(*ui_, *this, LookUpText(lookup, row.number, QString::fromUtf8(row.english)));
-    }
+    kTexts.Apply(lookup, *ui_, *this);
 }
 
 void TDlgEMail::ProcessEMail() {

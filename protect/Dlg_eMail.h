@@ -9,6 +9,7 @@
 #include "protect/ProtectionDialog.h"
 
 class QKeyEvent;
+class TTextTable;
 
 namespace Ui {
 class TDlgEMail;
@@ -21,6 +22,7 @@ class TDlgEMail;
 class TDlgEMail : public TProtectionDialog {
     Q_OBJECT
 public:
+    // The section of its settings, and of its texts in a language file.
     static inline const QString kSection = QStringLiteral("DlgEMail");
 
     // lookup gives the texts of the interface language; without one they
@@ -32,8 +34,8 @@ public:
     // The text made by the last OK; empty before.
     const QString& EMailResult() const { return eMailResult_; }
 
-    // The translatable texts (section "DlgEMail"), by number.
-    static QList<TTextEntry> Texts();
+    // The translatable texts, in the dialog's section.
+    static const TTextTable& Texts();
     void ApplyTexts(const TTextLookup& lookup);
 
 private:

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QString>
 #include <QTimer>
 
@@ -19,11 +20,10 @@
 // the guard's record only.
 int main(int argc, char** argv) {
     // A translator's starting point, written without starting the editor:
-    // quillora --lng-template [FILE]. Frames give their texts only once made,
-    // so the widgets come up, on no screen.
+    // quillora --lng-template [FILE]. The tables of texts exist before main
+    // runs, so no window is made.
     if (argc >= 2 && std::strcmp(argv[1], "--lng-template") == 0) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication templateApp(argc, argv);
+        QCoreApplication templateApp(argc, argv);
         return WriteLanguageTemplate(argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString());
     }
 

@@ -7,6 +7,8 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 preset=${QUILLORA_PRESET:-dev}
+# The build preset, when it is not the configure preset of the same name.
+build_preset=${QUILLORA_BUILD_PRESET:-$preset}
 
 say() { printf 'setup: %s\n' "$*"; }
 
@@ -35,6 +37,11 @@ fi
 if [ "${QUILLORA_WITH_PACKAGING:-0}" = 1 ]; then
   packages+=(dpkg-dev file lintian desktop-file-utils appstream)
 fi
+# The fuzz targets need clang and its fuzzer and sanitizer runtimes; only the
+# fuzz smoke run asks for them.
+if [ "${QUILLORA_WITH_FUZZ:-0}" = 1 ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 say "checking the Debian packages the build needs"
 missing=()
@@ -61,6 +68,6 @@ cd "$here"
 say "configuring the build (preset $preset)"
 cmake --preset "$preset" >/dev/null
 # Ninja counts the steps as it goes ([n/m]); the first build takes minutes.
-say "building (preset $preset)"
-cmake --build --preset "$preset"
+say "building (preset $build_preset)"
+cmake --build --preset "$build_preset"
 say "built"

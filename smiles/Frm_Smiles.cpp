@@ -9,6 +9,7 @@
 
 #include "app/AppError.h"
 #include "app/Caption.h"
+#include "app/TextTable.h"
 #include "app/U_Cmn_Files.h"
 #include "markup/Frm_Html.h"
 #include "smiles/SmileCollection.h"
@@ -21,15 +22,14 @@ constexpr int kLabelMargin = 5;  // between the label's text and the list
 constexpr int kListTop = 2;      // cmb_Collection within pnl_Collection
 constexpr int kListHeight = 21;
 
-// The translatable texts of the frame: number, built-in English, where it goes.
-struct TextRow {
-    int number;
-    const char* english;
-    void (*apply)(TFrmSmiles& frame, const QString& text);
-};
-const TextRow kTexts[] = {
-    {1, "Collection", [](TFrmSmiles& f, const QString& text) { f.lbl_Collection->setText(text); }},
-};
+// The translatable texts of the frame.
+const TTextRows<TFrmSmiles> kTexts(QStringLiteral("FrmSmiles"),
+                                   {
+                                       {1, "Collection",
+                                        [](TFrmSmiles& f, const QString& text) {
+                                            f.lbl_Collection->setText(text);
+                                        }},
+                                   });
 
 QStringList SortedAlphabetically(QStringList names) {
     std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
@@ -157,13 +157,13 @@ void TFrmSmiles::EOnImageClick(const QString& reference) {
     }
 }
 
-void TFrmSmiles::ApplyTexts(TextLookup lookup) {
+const TTextTable& TFrmSmiles::Texts() {
+    return kTexts;
+}
+
+void TFrmSmiles::ApplyTexts(TTextLookup lookup) {
     lookup_ = std::move(lookup);
-    for (const TextRow& row : kTexts) {
-        const QString english = QString::fromUtf8(row.english);
-        const QString text = lookup_ ? lookup_(row.number, english) : QString();
-        row.apply(*this, text.isEmpty() ? english : text);
-    }
+    kTexts.Apply(lookup_, *this);
 }
 
 void TFrmSmiles::EOnLanguageChanged() {

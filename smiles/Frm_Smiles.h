@@ -7,12 +7,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/TextLookup.h"
 #include "smiles/CollectionTable.h"
 
 class QComboBox;
 class QLabel;
 class QTabBar;
 class TFrmHtml;
+class TTextTable;
 
 namespace Ui {
 class TFrmSmiles;
@@ -30,11 +32,6 @@ public:
     using SmileSetter = std::function<void(const QString& code, const QString& markup)>;
     // The name of the active interface language ("English" for the built-in).
     using LanguageSource = std::function<QString()>;
-    // (number, built-in English) -> the text in the active language; an empty
-    // result keeps the English.
-    using TextLookup = std::function<QString(int number, const QString& english)>;
-
-    static inline const QString kTextSection = QStringLiteral("FrmSmiles");
 
     // Lists the collections, alphabetically, and opens the first. Raises
     // AppError when its table cannot be read or lacks a column it needs: then
@@ -54,9 +51,11 @@ public:
     // A click on the picture the page names reference.
     void EOnImageClick(const QString& reference);
 
+    // The translatable texts (section "FrmSmiles").
+    static const TTextTable& Texts();
     // Sets every translatable text from lookup, which the frame keeps for the
-    // next change of language.
-    void ApplyTexts(TextLookup lookup);
+    // next change of language; an empty text from it keeps the English.
+    void ApplyTexts(TTextLookup lookup);
 
     QWidget* pnl_Collection = nullptr;
     QLabel* lbl_Collection = nullptr;
@@ -86,7 +85,7 @@ private:
     std::unique_ptr<Ui::TFrmSmiles> ui_;
     SmileSetter setSmile_;
     LanguageSource language_;
-    TextLookup lookup_;
+    TTextLookup lookup_;
     TCollectionTable tbl_Smiles;
     // The groups the tabs stand for, in tab order, their names whole: a tab
     // shows a long name cut short.

@@ -5,7 +5,7 @@
 
 #include "app/AppError.h"
 #include "app/DialogSupport.h"
-#include "app/TextLookup.h"
+#include "app/TextTable.h"
 #include "tables/GridModel.h"
 #include "ui_Frm_Tables.h"
 
@@ -17,41 +17,36 @@ constexpr int kListColumnWidth = 110;
 constexpr int kStripSize = 5;
 constexpr int kListTypeCount = 3;
 
-// The translatable texts: number in the section (never reused), the built-in
-// English, and the control and property the text goes to.
-struct TFrameText {
-    int number;
-    const char* english;
-    void (*apply)(Ui::TFrmTables& f, const QString& text);
-};
-
-const TFrameText kTexts[] = {
-    {1, "Caption", [](Ui::TFrmTables& f, const QString& t) { f.lbl_Tbl_Caption->setText(t); }},
-    {2, "Rows", [](Ui::TFrmTables& f, const QString& t) { f.lbl_Tbl_Rows->setText(t); }},
-    {3, "Columns", [](Ui::TFrmTables& f, const QString& t) { f.lbl_Tbl_Cols->setText(t); }},
-    {4, "Insert Table >>",
-     [](Ui::TFrmTables& f, const QString& t) { f.btn_InsertTable->setText(t); }},
-    {5, "Bulleted", [](Ui::TFrmTables& f, const QString& t) { f.cmb_Tbl_Type->setItemText(0, t); }},
-    {6, "Numbered", [](Ui::TFrmTables& f, const QString& t) { f.cmb_Tbl_Type->setItemText(1, t); }},
-    {7, "Alphabetic",
-     [](Ui::TFrmTables& f, const QString& t) { f.cmb_Tbl_Type->setItemText(2, t); }},
-    {8, "From 1 to %1",
-     [](Ui::TFrmTables& f, const QString& t) {
-         for (QSpinBox* edit : {f.edt_Tbl_Rows, f.edt_Tbl_Cols}) {
-             edit->setToolTip(t.arg(TFrmTables::kMaxCount));
-         }
-     }},
-};
-
-// The note under the fields, which the frame fills in as it goes: number,
-// built-in English.
-struct TNoteText {
-    int number;
-    const char* english;
-};
-const TNoteText kLimitNote = {9, "At most %1 rows and %1 columns."};
-const TNoteText kHiddenNote = {10,
-                               "Hidden cells with text: %1. They come back when the grid grows."};
+// The translatable texts. Besides the form's, the frame keeps two it fills in
+// as it goes: the note on the limit and the count of hidden cells.
+using TNotes = std::pair<QString, QString>;
+const TTextRows<Ui::TFrmTables, TNotes> kTexts(
+    QStringLiteral("FrmTables"),
+    {
+        {1, "Caption",
+         [](Ui::TFrmTables& f, TNotes&, const QString& t) { f.lbl_Tbl_Caption->setText(t); }},
+        {2, "Rows", [](Ui::TFrmTables& f, TNotes&, const QString& t) { f.lbl_Tbl_Rows->setText(t); }},
+        {3, "Columns",
+         [](Ui::TFrmTables& f, TNotes&, const QString& t) { f.lbl_Tbl_Cols->setText(t); }},
+        {4, "Insert Table >>",
+         [](Ui::TFrmTables& f, TNotes&, const QString& t) { f.btn_InsertTable->setText(t); }},
+        {5, "Bulleted",
+         [](Ui::TFrmTables& f, TNotes&, const QString& t) { f.cmb_Tbl_Type->setItemText(0, t); }},
+        {6, "Numbered",
+         [](Ui::TFrmTables& f, TNotes&, const QString& t) { f.cmb_Tbl_Type->setItemText(1, t); }},
+        {7, "Alphabetic",
+         [](Ui::TFrmTables& f, TNotes&, const QString& t) { f.cmb_Tbl_Type->setItemText(2, t); }},
+        {8, "From 1 to %1",
+         [](Ui::TFrmTables& f, TNotes&, const QString& t) {
+             for (QSpinBox* edit : {f.edt_Tbl_Rows, f.edt_Tbl_Cols}) {
+                 edit->setToolTip(t.arg(TFrmTables::kMaxCount));
+             }
+         }},
+        {9, "At most %1 rows and %1 columns.",
+         [](Ui::TFrmTables&, TNotes& notes, const QString& t) { notes.first = t; }},
+        {10, "Hidden cells with text: %1. They come back when the grid grows.",
+         [](Ui::TFrmTables&, TNotes& notes, const QString& t) { notes.second = t; }},
+    });
 
 }  // namespace
 
@@ -98,15 +93,15 @@ QSpinBox* TFrmTables::ColumnsEdit() const {
     return ui_->edt_Tbl_Cols;
 }
 
+const TTextTable& TFrmTables::Texts() {
+    return kTexts;
+}
+
 void TFrmTables::ApplyTexts(const TTextLookup& lookup) {
-    const auto textOf = [&lookup](int number, const char* english) {
-        return LookUpText(lookup, number, QString::fromUtf8(english));
-    };
-    for (const TFrameText& row : kTexts) {
-        row.apply(*ui_, textOf(row.number, row.english));
-    }
-    limitNote_ = textOf(kLimitNote.number, kLimitNote.english);
-    hiddenNote_ = textOf(kHiddenNote.number, kHiddenNote.english);
+    TNotes notes;
+    kTexts.Apply(lookup, *ui_, notes);
+    limitNote_ = notes.first;
+    hiddenNote_ = notes.second;
     UpdateNote();
 }
 

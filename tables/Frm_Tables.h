@@ -1,23 +1,20 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include <QString>
 #include <QWidget>
 
+#include "app/TextLookup.h"
 #include "tables/TableMarkup.h"
 
 class QSpinBox;
 class TGridModel;
+class TTextTable;
 
 namespace Ui {
 class TFrmTables;
 }
-
-// Gives the text of the interface language for a translatable text by its
-// number; the English text is there to fall back on.
-using TTextLookup = std::function<QString(int number, const QString& english)>;
 
 // The table and list builder: cell texts typed into a grid become a forum
 // table, or in list mode a forum list, handed back with InsertText. Rows and
@@ -27,8 +24,6 @@ using TTextLookup = std::function<QString(int number, const QString& english)>;
 class TFrmTables : public QWidget {
     Q_OBJECT
 public:
-    // The section of the frame's texts in a language file.
-    static inline const QString kSection = QStringLiteral("FrmTables");
     static constexpr int kMaxCount = kMaxGridCount;
 
     // lookup translates the frame's texts; without one they stay English.
@@ -48,6 +43,8 @@ public:
     QString BuildList() const;
     QString BuildTable() const;
 
+    // The translatable texts (section "FrmTables").
+    static const TTextTable& Texts();
     // Sets every translatable text from lookup, the built-in English where
     // the lookup gives none.
     void ApplyTexts(const TTextLookup& lookup);

@@ -60,7 +60,6 @@ public:
     QSize Size() const { return size_; }
     int PickedRows() const { return pickedRows_; }
     int PickedColumns() const { return pickedColumns_; }
-    QPoint Pointer() const { return pointer_; }
     const QString& Caption() const { return caption_; }
     bool CancelState() const { return cancel_; }
 

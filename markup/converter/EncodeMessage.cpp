@@ -6,7 +6,8 @@ namespace ib2html {
 
 namespace {
 
-// Bytes at which one of steps 1 to 4 may act; everything else is copied.
+// Bytes at which an ampersand, an angle bracket, an auto-link or a line break
+// may be encoded; everything else is copied.
 const ByteSet kWithBrackets = {'&', '\r', ':', '<', '>'};
 const ByteSet kWithoutBrackets = {'&', '\r', ':'};
 
@@ -32,14 +33,14 @@ public:
     }
 
 private:
-    // Steps 1, 2 and 4 for the active byte at i; returns where to go on.
+    // Ampersand, angle bracket or line break at i; returns where to go on.
     std::size_t Escape(std::size_t i) {
         switch (text_[i]) {
             case '&':
                 if (i >= ampersandGroupEnd_) {
                     const std::size_t group = AmpersandGroupLength(text_, i);
                     if (group != 0) {
-                        // Its four characters are not examined by step 1.
+                        // Its four characters are not examined as ampersands.
                         ampersandGroupEnd_ = i + 1 + group;
                         Append("&amp;", i);
                         return i + 1;
@@ -66,9 +67,9 @@ private:
         }
     }
 
-    // Step 3 at a colon. The scheme before it has been copied unchanged (it
-    // is letters only), so the output byte in front of it is the last byte
-    // of the character that steps 1 and 2 left before the address: ";" for an
+    // The auto-link at a colon. The scheme before it has been copied unchanged
+    // (it is letters only), so the output byte in front of it is the last byte
+    // of the character that the escapes left before the address: ";" for an
     // escaped bracket or an ampersand that took the scheme as its group, "n"
     // for a line break, a continuation byte for a character beyond ASCII.
     std::size_t Colon(std::size_t colon) {
@@ -115,7 +116,7 @@ private:
     std::string& out_;
     const bool moderated_;
     const ByteSet& active_;
-    std::size_t ampersandGroupEnd_ = 0;  // characters before it are examined no more by step 1
+    std::size_t ampersandGroupEnd_ = 0;  // characters before it are examined no more as ampersands
 };
 
 }  // namespace

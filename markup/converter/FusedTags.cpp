@@ -14,13 +14,13 @@ namespace {
 
 enum class TagKind {
     kText,     // no rule starts here
-    kSimple,   // rules 1 to 21, 24, 25: HTML where it stands
-    kCell,     // rules 22 and 23
-    kLate,     // rules 31 and 33: HTML where it stands, but after the pairs
-    kBox,      // rules 36 to 38: the same
-    kPair,     // rules 26 to 28
-    kValue,    // rules 29, 30, 32, 34, 35
-    kHidden,   // the opening of rule 42
+    kSimple,   // kSimpleTags, kRowTag, kTableCloseTag: HTML where it stands
+    kCell,     // [tab], with the empty-cell rule
+    kLate,     // link and font closings: HTML where it stands, but after the pairs
+    kBox,      // code and quote boxes: the same
+    kPair,     // kPairTags
+    kValue,    // kValueTags
+    kHidden,   // the opening of hidden text
     kNoBlock,  // an opening [no]
 };
 
@@ -106,8 +106,8 @@ const TagTable& Tags() {
     return table;
 }
 
-// Rules 39 to 41 and the line-break rule act on two characters: the first
-// from one set, the second from the other.
+// The whitespace pairs, the built-in smiles and the line breaks act on two
+// characters: the first from one set, the second from the other.
 const ByteSet kTextFirst = {' ', '\t', '\n', '\r', '\f', ':', '\\'};
 const ByteSet kTextSecond = {' ', '\t', '\n', '\r', '\f', ')', '(', 'n'};
 
@@ -119,8 +119,8 @@ public:
         if (input == TagScanInput::kBoxTagsLeft) {
             lookAheadFrom_ = kNone;  // nothing left that could interact
         }
-        // Rule 41 runs over rule 40's HTML, and step 7 over both; neither can
-        // reach across their edges ("<" first, ">" last).
+        // The sad smile's rule runs over the smile's HTML, and DecodeLineBreaks
+        // over both; neither can reach across their edges ("<" first, ">" last).
         const std::string base(imageServerBase);
         sadHtml_ = DecodeLineBreaks("<img src=" + base + "/s/sad.gif>");
         smileHtml_ = "<img src=" + base + "/s/smile.gif>";
@@ -228,8 +228,8 @@ private:
         return tag;
     }
 
-    // Rules 22 and 23 for the [tab] at at: a space in front of it goes with
-    // it when the text holds an empty cell anywhere.
+    // The [tab] at at: a space in front of it goes with it when the text
+    // holds an empty cell anywhere.
     std::size_t WriteCell(std::size_t pending, std::size_t at) {
         if (at > pending && text_[at - 1] == ' ' && HasEmptyCell(at)) {
             WriteText(pending, at - 1);
@@ -263,7 +263,7 @@ private:
         return kind == TagKind::kSimple || kind == TagKind::kCell;
     }
 
-    // Rules 26 to 28 for the opening tag at at. Returns where the text goes on
+    // A link or picture pair (kPairTags) for the opening tag at at. Returns where the text goes on
     // after the pair, at itself when it is no pair, kNone when an earlier
     // kind of pair stands in the way.
     std::size_t WritePair(std::size_t pending, std::size_t at, const PairTag& rule) {
@@ -295,7 +295,7 @@ private:
         return next + rule.close.size();
     }
 
-    // Rules 29, 30, 32, 34 and 35 for the opening tag at at. Returns where the
+    // A tag with a value (kValueTags) for the opening tag at at. Returns where the
     // text goes on after the tag, at itself when it converts nothing, kNone
     // when the value holds a "[".
     std::size_t WriteValue(std::size_t pending, std::size_t at, const ValueTag& rule) {
@@ -331,7 +331,8 @@ private:
         return noBlockClose_ != kNone;
     }
 
-    // Text that no tag rule changes, through rules 39 to 41 and step 7. The
+    // Text that no tag rule changes, through the whitespace pairs, the smiles
+    // and the line breaks. The
     // byte written last stands for the character before the text: HTML of
     // a rule ends in ">", "\"" or, for "mailto:", in a colon that a ")" after
     // it makes a smile of.

@@ -5,13 +5,13 @@
 
 namespace ib2html {
 
-// ConvertTags and the line breaks of step 7 in one left-to-right scan, for
-// texts in which the tag rules cannot interact. Each "[" is decided where it
-// stands: a simple tag (rules 1 to 25) or a closing or box tag (31, 33, 36 to
-// 38) becomes its HTML; [url], [email] and [img] pair with the next "[" that
-// is not a simple tag when that begins their closing tag; an opening tag with
-// a value takes the text up to the next "]". The HTML goes on through rules
-// 39 to 41 and the line-break rule as it is written.
+// ConvertTags and DecodeLineBreaks in one left-to-right scan, for texts in
+// which the tag rules cannot interact. Each "[" is decided where it stands: a
+// simple or table tag, a link or font closing, or a box tag becomes its HTML;
+// [url], [email] and [img] pair with the next "[" that is not a simple tag
+// when that begins their closing tag; an opening tag with a value takes the
+// text up to the next "]". The HTML goes on through the whitespace pairs, the
+// built-in smiles and the line breaks as it is written.
 //
 // That equals the rule-by-rule passes as long as no value holds a "[" (a
 // later rule could find a tag inside it) and no [email] or [img] waits on an
@@ -19,16 +19,17 @@ namespace ib2html {
 // reports such a text as interacting, and a text with a [no] block that still
 // needs protecting, and leaves both to the caller.
 //
-// For a text whose tags interact, the caller applies rules 1 to 35 one by one
-// and leaves the rest to the scan: rules 36 to 38 only replace tags where
-// they stand, as they do in a text whose tags do not interact.
+// For a text whose tags interact, the caller applies the rules up to the boxes
+// one by one (ConvertTagsBeforeBoxes) and leaves the rest to the scan: the box
+// rules only replace tags where they stand, as they do in a text whose tags do
+// not interact.
 enum class TagScanOutcome { kConverted, kNeedsNoBlocks, kInteracts };
 
 // What the text has been through before the scan.
 enum class TagScanInput {
-    kEncoded,            // steps 1 to 4
-    kNoBlocksProtected,  // steps 1 to 5
-    kBoxTagsLeft,        // steps 1 to 5 and rules 1 to 35: the scan converts the rest
+    kEncoded,            // EncodeMessage
+    kNoBlocksProtected,  // EncodeMessage and ProtectNoBlocks
+    kBoxTagsLeft,        // and ConvertTagsBeforeBoxes: the scan converts the rest
 };
 
 struct TagScanResult {

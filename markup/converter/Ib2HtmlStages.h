@@ -23,15 +23,15 @@ std::string DecodeLineBreaks(std::string text);
 // All of the above in their order.
 std::string Ib2HtmlRuleByRule(std::string_view message, std::string_view imageServerBase);
 
-// Rules 1 to 35 of ConvertTags: all but the code and quote boxes, the
-// whitespace, the smiles and hidden text.
+// ConvertTags up to the boxes: every tag rule but the code and quote boxes,
+// the whitespace pairs, the smiles and hidden text.
 std::string ConvertTagsBeforeBoxes(std::string text);
 
 // The last rule of ConvertTags on its own.
 std::string RemoveHiddenText(std::string text);
 
-// Steps 1 to 4 in one pass: the same text as EncodeLineBreaks(InsertAutoLinks(
-// EscapeAngleBrackets(ReplaceAmpersands(message)))).
+// The steps before the [no] blocks in one pass: the same text as
+// EncodeLineBreaks(InsertAutoLinks(EscapeAngleBrackets(ReplaceAmpersands(message)))).
 std::string EncodeMessage(std::string_view message);
 
 }  // namespace ib2html

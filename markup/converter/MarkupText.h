@@ -92,7 +92,7 @@ inline std::size_t CharLength(std::string_view text, std::size_t pos) {
     return length;
 }
 
-// Rule 1's condition: an ampersand at pos is followed by four characters of
+// ReplaceAmpersands' condition: an ampersand at pos is followed by four characters of
 // which the first is not "a", the second not "m", the third not "p" and the
 // fourth not ";". Returns the byte length of the four characters, or 0.
 inline std::size_t AmpersandGroupLength(std::string_view text, std::size_t pos) {

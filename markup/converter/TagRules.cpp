@@ -180,7 +180,7 @@ std::string RemoveHiddenText(std::string text) {
 
 namespace {
 
-// Rules 1 to 35, each as a pass of its own over the whole text.
+// The tag rules up to the boxes, each as a pass of its own over the whole text.
 void ConvertTagsBeforeBoxes(std::string& s, const BracketPairs& tags) {
     for (const LiteralTag& rule : kSimpleTags) {
         if (tags.MayHold(rule.tag)) {

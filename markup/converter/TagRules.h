@@ -24,7 +24,7 @@ inline constexpr std::string_view kSpacePair = " &nbsp;";
 
 // Tags that the passes and the fused scan both look for.
 inline constexpr std::string_view kCellTag = "[tab]";
-inline constexpr std::string_view kEmptyCellTags = "[tab] [tab]";  // rule 22's condition
+inline constexpr std::string_view kEmptyCellTags = "[tab] [tab]";  // the empty-cell condition
 inline constexpr std::string_view kSpacedCellTag = " [tab]";
 inline constexpr std::string_view kCodeTag = "[code]";
 inline constexpr std::string_view kHiddenOpenTag = "[#]";
@@ -38,7 +38,7 @@ struct LiteralTag {
     std::string_view html;
 };
 
-// Rules 1 to 21, in their order.
+// The tags replaced first, in their order: formatting, lists and the table's opening.
 inline constexpr LiteralTag kSimpleTags[] = {
     {"[*]", "<li>"},
     {"[hr]", "<hr width=100% size=1>"},
@@ -63,12 +63,12 @@ inline constexpr LiteralTag kSimpleTags[] = {
     {"[table]", kTableOpen},
 };
 
-// Rules 24 and 25.
+// The row and the table's end, replaced after the cells.
 inline constexpr LiteralTag kRowTag = {"[tr]", kRow};
 inline constexpr LiteralTag kTableCloseTag = {"[/table]", kTableClose};
 
-// Rules 26 to 28: an opening tag, text without "[", the closing tag; the text
-// goes into the HTML once or twice.
+// Links and pictures with the address between the tags: an opening tag, text
+// without "[", the closing tag; the text goes into the HTML once or twice.
 struct PairTag {
     std::string_view open;
     std::string_view close;
@@ -84,7 +84,8 @@ inline constexpr PairTag kPairTags[] = {
     {"[img]", "[/img]", "<img src=\"", "", "\" border=0>", false},
 };
 
-// Rules 29, 30, 32, 34 and 35: an opening tag with a value up to the next "]".
+// Opening tags with a value up to the next "]"; their closings are plain
+// tags (kLinkCloseTags, kFontCloseTags).
 struct ValueTag {
     std::string_view open;
     std::string_view before;  // then the value
@@ -99,8 +100,8 @@ inline constexpr ValueTag kFontValue = {"[font=", "<font face=\"", "\">"};
 inline constexpr const ValueTag* kValueTags[] = {&kUrlValue, &kEmailValue, &kColorValue,
                                                  &kSizeValue, &kFontValue};
 
-// Rules 40 and 41: the smiles the converter itself shows as pictures, in the
-// order it replaces them; the picture is a path on the image server.
+// The smiles the converter itself shows as pictures, in the order it
+// replaces them; the picture is a path on the image server.
 struct BuiltInSmile {
     std::string_view code;
     std::string_view picture;

@@ -27,7 +27,7 @@ TagContent ContentOf(std::string_view htmlBefore) {
 
 std::vector<TagSyntax> MakeRenderedTags() {
     std::vector<TagSyntax> tags;
-    // Rules 1 to 25: converted first, in the order of the rule tables.
+    // The simple and table tags: converted first, in the order of the rule tables.
     for (const LiteralTag& t : kSimpleTags) {
         tags.push_back(Whole(t.tag, true));
     }

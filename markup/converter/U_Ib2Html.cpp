@@ -14,8 +14,9 @@ std::string Finish(const ib2html::TagScanResult& scan, std::string html) {
 
 }  // namespace
 
-// Steps 1 to 4 in one pass, the tag rules and line breaks in a second; the
-// [no] loop and the rule-by-rule passes only for texts that need them.
+// The encodings before the [no] blocks in one pass (EncodeMessage), the tag
+// rules and line breaks in a second (ScanTags); the [no] loop and the
+// rule-by-rule passes only for texts that need them.
 std::string Ib2Html(std::string_view message, std::string_view imageServerBase) {
     using namespace ib2html;
     const std::string encoded = EncodeMessage(message);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QKeySequence>
@@ -6,12 +7,16 @@
 #include "app/AppError.h"
 #include "app/Caption.h"
 #include "app/LanguageNames.h"
+#include "app/TextTable.h"
 #include "app/Translator.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-const QString kSection = QStringLiteral("FmMain");
+// The texts of the unit the tests register, in the main window's section.
+const TTextTable kUnitTexts(QStringLiteral("FmMain"), [] {
+    return QList<TTextEntry>{{1, QStringLiteral("&File")}, {2, QStringLiteral("&Edit")}};
+});
 
 // A translator over a languages folder the test fills, with one unit of two
 // texts whose current values the test can read.
@@ -22,7 +27,7 @@ protected:
                                 QStringLiteral("Insert Link Description"));
         translator_.AddConstant(QStringLiteral("msg_Desc_Mail"),
                                 QStringLiteral("Insert eMail Description"));
-        translator_.Register(&unit_, kSection, [this](const TTextLookup& lookup) {
+        translator_.Register(&unit_, kUnitTexts, [this](const TTextLookup& lookup) {
             file_ = LookUpText(lookup, 1, QStringLiteral("&File"));
             edit_ = LookUpText(lookup, 2, QStringLiteral("&Edit"));
         });
@@ -132,13 +137,13 @@ TEST_F(TranslatorTest, UnitsTakeTheLanguageWhenMadeAndLeaveWhenDestroyed) {
     int applied = 0;
     {
         QObject frame;
-        translator_.Register(&frame, kSection, [&](const TTextLookup& lookup) {
+        translator_.Register(&frame, kUnitTexts, [&](const TTextLookup& lookup) {
             later = LookUpText(lookup, 2, QStringLiteral("&Edit"));
             ++applied;
         });
         EXPECT_EQ(later, QStringLiteral("&Bearbeiten"));
         // A lookup kept by a frame reads the language current at each call.
-        const TTextLookup kept = translator_.Lookup(kSection);
+        const TTextLookup kept = translator_.Lookup(kUnitTexts);
         translator_.SwitchTo(1033);
         EXPECT_EQ(later, QStringLiteral("&Edit"));
         EXPECT_EQ(kept(1, QStringLiteral("&File")), QStringLiteral("&File"));
@@ -229,4 +234,39 @@ TEST(LanguageNames, TheLanguageNamesItselfAndItsCountry) {
     EXPECT_EQ(LanguageDisplayName(3079), QStringLiteral("Deutsch (Österreich)"));
     EXPECT_EQ(LanguageDisplayName(2058), QStringLiteral("Español (México)"));
     EXPECT_EQ(LanguageDisplayName(4242), QStringLiteral("4242"));
+}
+
+// A table of texts is listed, in the order of sections, for as long as it
+// exists; the rows' numbers and English are its entries.
+TEST(TextTable, IsListedWhileItExistsInTheOrderOfSections) {
+    const auto sections = [] {
+        QStringList names;
+        for (const TTextTable* table : TTextTable::All()) {
+            names.append(table->Section());
+        }
+        return names;
+    };
+    const QStringList before = sections();
+    {
+        const TTextRows<QString> last(QStringLiteral("ZzUnit"),
+                                      {{2, "Two", [](QString& s, const QString& t) { s = t; }},
+                                       {1, "One", [](QString& s, const QString& t) { s += t; }}});
+        const TTextTable first(QStringLiteral("AaUnit"), [] { return QList<TTextEntry>{}; });
+        const QStringList during = sections();
+        ASSERT_EQ(during.size(), before.size() + 2);
+        EXPECT_EQ(during.front(), QStringLiteral("AaUnit"));
+        EXPECT_EQ(during.back(), QStringLiteral("ZzUnit"));
+        EXPECT_TRUE(std::is_sorted(during.begin(), during.end()));
+
+        const QList<TTextEntry> entries = last.Entries();
+        ASSERT_EQ(entries.size(), 2);
+        EXPECT_EQ(entries[0].number, 2);
+        EXPECT_EQ(entries[1].english, QStringLiteral("One"));
+        QString text;
+        last.Apply([](int number,
+                      const QString&) { return number == 1 ? QStringLiteral("Eins") : QString(); },
+                   text);
+        EXPECT_EQ(text, QStringLiteral("TwoEins"));
+    }
+    EXPECT_EQ(sections(), before);
 }

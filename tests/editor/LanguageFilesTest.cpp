@@ -33,17 +33,6 @@ TEST(LanguageTemplate, ListsEveryUnitAndConstantWithNumbersUniqueInTheirSection)
     EXPECT_EQ(parsed.file.constants, TDmMain::BuiltInConstants());
 }
 
-TEST(LanguageTemplate, RecordsTheTextsAFrameAsksFor) {
-    const TTextUnit unit = RecordTexts(QStringLiteral("FrmTables"), [](const TTextLookup& lookup) {
-        lookup(2, QStringLiteral("Rows"));
-        lookup(1, QStringLiteral("Caption"));
-    });
-    EXPECT_EQ(unit.section, QStringLiteral("FrmTables"));
-    ASSERT_EQ(unit.texts.size(), 2);
-    EXPECT_EQ(unit.texts[0].number, 2);
-    EXPECT_EQ(unit.texts[1].english, QStringLiteral("Caption"));
-}
-
 // The shipped translations are complete: every text the template lists, and
 // every constant, in UTF-8 with a byte-order mark under the right identifier.
 TEST(LanguageTemplate, ShippedLanguagesTranslateEverythingTheTemplateLists) {
@@ -69,6 +58,26 @@ TEST(LanguageTemplate, ShippedLanguagesTranslateEverythingTheTemplateLists) {
         for (const auto& constant : templ.file.constants.Entries()) {
             EXPECT_FALSE(parsed.file.constants.Value(constant.name).isEmpty())
                 << constant.name.toStdString();
+        }
+    }
+}
+
+// Every unit registers itself with its table of texts: a unit whose table
+// were missing from the program would leave texts of the shipped languages
+// that the template does not list.
+TEST(LanguageTemplate, ListsEveryTextTheShippedLanguagesTranslate) {
+    const TLngParseResult templ = ParseLngText(LanguageTemplate());
+    for (const char* file : {"Deutsch.lng", "Russian.lng"}) {
+        SCOPED_TRACE(file);
+        const TLngParseResult parsed = ParseLngBytes(ShippedFile(QString::fromLatin1(file)));
+        ASSERT_FALSE(parsed.error);
+        for (auto unit = parsed.file.units.cbegin(); unit != parsed.file.units.cend(); ++unit) {
+            ASSERT_TRUE(templ.file.units.contains(unit.key())) << unit.key().toStdString();
+            const QMap<int, QString> listed = templ.file.units.value(unit.key());
+            for (auto text = unit->cbegin(); text != unit->cend(); ++text) {
+                EXPECT_TRUE(listed.contains(text.key()))
+                    << unit.key().toStdString() << " " << text.key();
+            }
         }
     }
 }

@@ -387,7 +387,7 @@ TEST_F(Settings, ALanguageReachesWindowsMadeLaterAndABrokenFileIsReported) {
     EXPECT_EQ(Find<QLabel>("lbl_Collection")->text(), QStringLiteral("Коллекция"));
     {
         TDlgLinks dialog(dm_->PropStorMan(), fm_.get(),
-                         dm_->Translator().Lookup(TDlgLinks::kSection));
+                         dm_->Translator().Lookup(TDlgLinks::Texts()));
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Вставка ссылок ..."));
     }
     EXPECT_EQ(dm_->Constant(QStringLiteral("msg_desc_link")),

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include "app/LngFile.h"
 #include "app/ScriptFont.h"
 #include "app/TellTail.h"
 #include "tests/app/TellTailSupport.h"
@@ -102,4 +103,31 @@ TEST_F(StartUp, AProgramFolderWhoseFontsCannotBeWrittenStillStarts) {
         << editor->readAllStandardError().toStdString();
     Stop(*editor);
     ::chmod(path.constData(), 0755);
+}
+
+// The executable writes the template from the tables of texts its windows
+// register: it lists the very texts a shipped language translates, no unit
+// missing, and writes nothing into the program folder.
+TEST_F(StartUp, TheLanguageTemplateListsTheTextsOfEveryWindow) {
+    auto writer = Start({QStringLiteral("--lng-template")});
+    ASSERT_TRUE(writer->waitForFinished(kProcessTimeOut));
+    EXPECT_EQ(writer->exitCode(), 0);
+    const TLngParseResult templ = ParseLngBytes(writer->readAllStandardOutput());
+    ASSERT_FALSE(templ.error);
+
+    QFile file(SourceDataFolder() + QStringLiteral("languages/Deutsch.lng"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const TLngParseResult german = ParseLngBytes(file.readAll());
+    ASSERT_FALSE(german.error);
+    const auto sections = [](const TLngFile& lng) {
+        QStringList names = lng.units.keys();
+        names.sort();
+        return names;
+    };
+    EXPECT_EQ(sections(templ.file), sections(german.file));
+    for (auto unit = german.file.units.cbegin(); unit != german.file.units.cend(); ++unit) {
+        EXPECT_EQ(templ.file.units.value(unit.key()).keys(), unit->keys())
+            << unit.key().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder_.File(QStringLiteral("quillora.ini"))));
 }
