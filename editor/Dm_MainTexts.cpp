@@ -57,6 +57,8 @@ QList<TTextEntry> TDmMain::Texts() {
     texts.append({kOpenFilterNumber, kMessageFileFilter});
     texts.append({kSaveFilterNumber, kMessageFileFilter});
     texts.append({kConfirmCreateNumber, kConfirmCreateText});
+    texts.append({kNoBrowserNumber, kNoBrowserText});
+    texts.append({kBrowserFailedNumber, kBrowserFailedText});
     return texts;
 }
 
