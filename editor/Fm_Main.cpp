@@ -47,6 +47,8 @@ TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
         *ui_->memo_Main, ProgramFolder(),
         [this](const QString& text) { ReportAfterThisEvent(text); }, this);
     connect(message_, &TMessageKeeper::AutoSaveOutcome, this, [this] { ShowAutoSaveState(); });
+    connect(message_, &TMessageKeeper::PreviousKept, this,
+            [this](const QString& keptAs) { status_->ShowPreviousKept(keptAs); });
 
     BuildMenusAndToolbars();
     BuildMenuBarItems();
