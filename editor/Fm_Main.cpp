@@ -120,7 +120,22 @@ void TFmMain::FormActivate() {
 }
 
 void TFmMain::FormDestroy() {
-    Guarded([this] { SaveWindowState(); });
+    // A window never shown has not loaded the settings: saving would put the
+    // built-in state in place of the user's.
+    if (shownOnce_) {
+        Guarded([this] { SaveWindowState(); });
+    }
+}
+
+void TFmMain::Quit() {
+    ui_->mnu_Tray_Exit->trigger();
+}
+
+void TFmMain::CommitData() {
+    if (shownOnce_) {
+        SaveWindowState();
+    }
+    message_->FlushAutoSave();
 }
 
 void TFmMain::EOnClick(QObject* sender) {

@@ -91,6 +91,13 @@ public:
     // is left where it is.
     void RestoreMinimised();
 
+    // Ends the run as the tray's Exit does, also from the tray or under a
+    // modal dialog: the window closes and its destruction writes the settings.
+    void Quit();
+    // Writes what the window's destruction would write (settings, the
+    // auto-save waiting), now; a logout's request to save runs it.
+    void CommitData();
+
     // Where a panel's frame hands back its text (its InsertText signal): in
     // place of the selection, as one change of the message.
     void InsertPanelText(const QString& text);
