@@ -1,7 +1,7 @@
 #include "editor/Fm_Main.h"
 
 #include <QFileInfo>
-#include <QScreen>
+#include <QGuiApplication>
 #include <QStatusTipEvent>
 #include <QTimer>
 
@@ -65,11 +65,10 @@ TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
     ShowTheme(dm_.Switcher().Current());
     connect(&dm_.Switcher(), &TThemeSwitcher::ThemeChanged, this,
             [this](const TTheme& theme) { EOnThemeChanged(theme); });
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
+            GuardedSlot([this](auto&&...) { CommitData(); }));
 
-    resize(650, 500);
-    if (const QScreen* display = screen()) {
-        move(display->availableGeometry().center() - rect().center());
-    }
+    PlaceBeforeShowing();
     FormCreate();
 }
 

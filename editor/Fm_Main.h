@@ -110,7 +110,7 @@ public:
     // Writes the defaults file when it does not exist yet.
     void SaveDefaultsOnce();
     // Brings back the defaults file's state at once and deletes the settings
-    // file; nothing without a defaults file.
+    // file, all but its addresses; nothing without a defaults file.
     void LoadDefaults();
     // The index into the language list that the user chose last (the Tag of
     // mnu_View_Languages); stored with the settings.
@@ -132,6 +132,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -159,11 +161,15 @@ private:
     // The preview when it has the keyboard focus, else the editor.
     bool PreviewHasFocus() const;
 
+    void ForgetSettings();
     void PropStorageLoad(const TIniFile& ini);
     void PropStorageSave(TIniFile& ini) const;
     void EAfterLoadProps();
     TWindowPlacement Placement() const;
     void ApplyPlacement(const TWindowPlacement& placement);
+    void PlaceBeforeShowing();
+    bool InNormalState() const;
+    void NoteNormalPlacement(const QSize& before);
     void ApplyTexts(const TTextLookup& lookup);
 
     void RefreshPreview(const QString& text);
@@ -217,6 +223,9 @@ private:
     int editorZoom_ = 100;
     int previewZoom_ = 100;
 
+    // The frame's position and the client area's size the user chose, in the
+    // normal state.
+    QRect normalPlacement_;
     TRepeatedFailure previewFailure_;
     // Where the preview was scrolled when it began to fail, to go back to
     // once it works again.
