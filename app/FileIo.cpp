@@ -1,6 +1,9 @@
 #include "app/FileIo.h"
 
+#include <cerrno>
 #include <new>
+#include <optional>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QSaveFile>
@@ -36,7 +39,37 @@ QString ReadTextFile(const QString& path, qint64 limit) {
     }
 }
 
+namespace {
+
+// Why path may not be replaced, or nothing when it may: only a regular file,
+// or a name where nothing is yet, is ours to replace. A symbolic link is
+// refused rather than followed, since the atomic replacement would put a
+// regular file in place of whatever it points at (another file of the user's,
+// or a device when run as root); the reasons are the system's, as opening
+// without following the link words it, or the reader's.
+std::optional<QString> NotReplaceableReason(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+        return std::nullopt;  // missing, or unreachable: the save file tells
+    }
+    if (S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    if (S_ISLNK(info.st_mode)) {
+        return qt_error_string(ELOOP);
+    }
+    FileReadError error;
+    error.kind =
+        S_ISDIR(info.st_mode) ? FileReadError::Kind::kFolder : FileReadError::Kind::kNotRegular;
+    return QString::fromStdString(ReadFailureReasonUtf8(error, 0));
+}
+
+}  // namespace
+
 void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+    if (const std::optional<QString> reason = NotReplaceableReason(path)) {
+        RaiseCannotCreateFile(path, *reason);
+    }
     QSaveFile file(path);
     // Unbuffered, so that a failing write (full disk) is seen by write()
     // itself: a buffered flush failure would not stop commit() from

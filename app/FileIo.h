@@ -19,7 +19,9 @@ QString ReadTextFile(const QString& path, qint64 limit = kDataFileLimit);
 
 // Replaces the file with bytes atomically: the old copy stays intact until the
 // new one is complete. Raises "Cannot create file ..." with the system's
-// reason, also for a write that stops part-way (a full disk).
+// reason, also for a write that stops part-way (a full disk). Only a regular
+// file is replaced, or a missing one created: a symbolic link (never followed),
+// a folder, a pipe or a device is refused and left as it is.
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
 // A byte count as a person reads it: "64 MB" for whole mebibytes, else one

@@ -34,6 +34,10 @@ bool TAutoSaver::Save(const QString& path, const QString& text) {
     return error.isEmpty();
 }
 
+void TAutoSaver::Refuse(const QString& error) {
+    Outcome(++lastTicket_, error);
+}
+
 void TAutoSaver::Flush() {
     if (writer_) {
         writer_->Flush();

@@ -30,6 +30,8 @@ public:
     // Writes text to path as a message file. True when it was written at
     // once; false when that failed or the text went to the background.
     bool Save(const QString& path, const QString& text);
+    // A write that could not even begin (error says why) counts as a failed one.
+    void Refuse(const QString& error);
     // Waits for the background write, if any, and takes its outcome in.
     void Flush();
 

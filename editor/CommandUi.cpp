@@ -8,10 +8,12 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "app/AppError.h"
 #include "app/DialogSupport.h"
 #include "app/Fm_About.h"
 #include "app/Translator.h"
 #include "editor/Dm_Main.h"
+#include "editor/DesktopLauncher.h"
 #include "protect/Dlg_Links.h"
 #include "protect/Dlg_eMail.h"
 
@@ -19,7 +21,10 @@ namespace {
 
 class TDesktopCommandUi : public TCommandUi {
 public:
-    explicit TDesktopCommandUi(const TTranslator& translator) : translator_(translator) {}
+    explicit TDesktopCommandUi(const TTranslator& translator)
+        : translator_(translator),
+          launcher_(TDesktopLauncher::DesktopProgram(),
+                    [this](const QUrl& url, int status) { ReportBrowserFailed(url, status); }) {}
 
     std::optional<QString> AskOpenFileName(QWidget* parent) override {
         QFileDialog dialog(parent, OpenTitle());
@@ -68,7 +73,11 @@ public:
         return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
     }
 
-    bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+    // Through the desktop's launcher, which says how it ended; where there is
+    // none, Qt finds a browser of its own.
+    bool OpenUrl(const QUrl& url) override {
+        return launcher_.Program().isEmpty() ? QDesktopServices::openUrl(url) : launcher_.Open(url);
+    }
 
     std::optional<QString> AskLinks(const TPropStorMan& store, QWidget* parent) override {
         return ExecuteDlgLinks(store, parent, translator_.Lookup(TDlgLinks::Texts()));
@@ -90,12 +99,19 @@ private:
         return QMessageBox::question(parent, SaveAsTitle(), text) == QMessageBox::Yes;
     }
 
+    void ReportBrowserFailed(const QUrl& url, int status) const {
+        ReportError(translator_.Text(kDmMainSection, kBrowserFailedNumber, kBrowserFailedText)
+                        .arg(url.toDisplayString(QUrl::PreferLocalFile),
+                             QFileInfo(launcher_.Program()).fileName(), QString::number(status)));
+    }
+
     // The titles the file dialogs carry on their own, in Qt's words for the
     // interface language.
     static QString OpenTitle() { return QCoreApplication::translate("QFileDialog", "Open"); }
     static QString SaveAsTitle() { return QCoreApplication::translate("QFileDialog", "Save As"); }
 
     const TTranslator& translator_;
+    TDesktopLauncher launcher_;
 };
 
 }  // namespace

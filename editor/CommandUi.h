@@ -30,7 +30,8 @@ public:
     // The system colour dialog; none when cancelled.
     virtual std::optional<QColor> AskColor(QWidget* parent, const QColor& initial) = 0;
     // Hands an address or a file to the desktop's handler; false when none
-    // could be started.
+    // could be started. A handler that starts and then fails to start a
+    // browser is reported later, by the desktop's side itself.
     virtual bool OpenUrl(const QUrl& url) = 0;
 
     // The multiple-links and the e-mail protection dialogs, each made for one
@@ -55,3 +56,14 @@ constexpr int kSaveFilterNumber = 51;
 inline const QString kConfirmCreateText =
     QStringLiteral("%1\nThis file does not exist.\nDo you want to create it?");
 constexpr int kConfirmCreateNumber = 54;
+// Said when no web browser could be started for an address or a file (%1),
+// and when the desktop's launcher (%2) started but ended with an error (its
+// exit status %3): what happened, and what the user can do.
+inline const QString kNoBrowserText = QStringLiteral(
+    "No web browser could be started for \"%1\".\nOpen it in a web browser yourself, or "
+    "install a web browser and make it the desktop's default.");
+constexpr int kNoBrowserNumber = 69;
+inline const QString kBrowserFailedText = QStringLiteral(
+    "The desktop could not start a web browser for \"%1\" (%2 ended with status %3).\nOpen "
+    "it in a web browser yourself, or choose a default web browser in the desktop's settings.");
+constexpr int kBrowserFailedNumber = 70;

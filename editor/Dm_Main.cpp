@@ -181,9 +181,7 @@ void TDmMain::RunAction(QAction* action) {
             SaveMessageFile(action);
             break;
         case TActionKind::BrowseUrl:
-            if (const QUrl url(addresses_.ForumServer + row->urlPath); !CommandUi().OpenUrl(url)) {
-                throw AppError(NoBrowserText(url));
-            }
+            OpenInBrowser(QUrl(addresses_.ForumServer + row->urlPath));
             break;
         default:
             break;
@@ -261,13 +259,20 @@ void TDmMain::SpecialsCommand(const TActionRow& row) {
             break;
         case TActionId::SpecBrowser:
             ShowInBrowser(ProgramFolder(), BuildPreview(),
-                          [this](const QUrl& url) { return CommandUi().OpenUrl(url); });
+                          [this](const QUrl& url) { OpenInBrowser(url); });
             break;
         default:
             break;
     }
     if (TMessageBuffer* buffer = Buffer(); text && buffer != nullptr) {
         buffer->ReplaceSelection(*text);
+    }
+}
+
+void TDmMain::OpenInBrowser(const QUrl& url) const {
+    if (!CommandUi().OpenUrl(url)) {
+        throw AppError(translator_.Text(objectName(), kNoBrowserNumber, kNoBrowserText)
+                           .arg(url.toDisplayString(QUrl::PreferLocalFile)));
     }
 }
 

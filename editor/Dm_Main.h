@@ -128,6 +128,8 @@ private:
     void SpecialsCommand(const TActionRow& row);
     void InsertWithDescription(const QString& tagName, const QString& caption);
     QString AskImageAddress();
+    // Hands url to the desktop's browser; raises what to do when none starts.
+    void OpenInBrowser(const QUrl& url) const;
     bool ShortTags() const;
     // The buffer of the message, or null while there is none.
     TMessageBuffer* Buffer() const;

@@ -56,6 +56,8 @@ QList<TTextEntry> DmMainEntries() {
     texts.append({kOpenFilterNumber, kMessageFileFilter});
     texts.append({kSaveFilterNumber, kMessageFileFilter});
     texts.append({kConfirmCreateNumber, kConfirmCreateText});
+    texts.append({kNoBrowserNumber, kNoBrowserText});
+    texts.append({kBrowserFailedNumber, kBrowserFailedText});
     return texts;
 }
 

@@ -1,7 +1,7 @@
 #include "editor/Fm_Main.h"
 
 #include <QFileInfo>
-#include <QScreen>
+#include <QGuiApplication>
 #include <QStatusTipEvent>
 #include <QTimer>
 
@@ -46,6 +46,8 @@ TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
         *ui_->memo_Main, ProgramFolder(),
         [this](const QString& text) { ReportAfterThisEvent(text); }, this);
     connect(message_, &TMessageKeeper::AutoSaveOutcome, this, [this] { ShowAutoSaveState(); });
+    connect(message_, &TMessageKeeper::PreviousKept, this,
+            [this](const QString& keptAs) { status_->ShowPreviousKept(keptAs); });
 
     BuildMenusAndToolbars();
     BuildMenuBarItems();
@@ -62,11 +64,10 @@ TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
     ShowTheme(dm_.Switcher().Current());
     connect(&dm_.Switcher(), &TThemeSwitcher::ThemeChanged, this,
             [this](const TTheme& theme) { EOnThemeChanged(theme); });
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
+            GuardedSlot([this](auto&&...) { CommitData(); }));
 
-    resize(650, 500);
-    if (const QScreen* display = screen()) {
-        move(display->availableGeometry().center() - rect().center());
-    }
+    PlaceBeforeShowing();
     FormCreate();
 }
 
@@ -117,7 +118,22 @@ void TFmMain::FormActivate() {
 }
 
 void TFmMain::FormDestroy() {
-    Guarded([this] { SaveWindowState(); });
+    // A window never shown has not loaded the settings: saving would put the
+    // built-in state in place of the user's.
+    if (shownOnce_) {
+        Guarded([this] { SaveWindowState(); });
+    }
+}
+
+void TFmMain::Quit() {
+    ui_->mnu_Tray_Exit->trigger();
+}
+
+void TFmMain::CommitData() {
+    if (shownOnce_) {
+        SaveWindowState();
+    }
+    message_->FlushAutoSave();
 }
 
 void TFmMain::EOnClick(QObject* sender) {

@@ -78,6 +78,13 @@ public:
     // is left where it is.
     void RestoreMinimised();
 
+    // Ends the run as the tray's Exit does, also from the tray or under a
+    // modal dialog: the window closes and its destruction writes the settings.
+    void Quit();
+    // Writes what the window's destruction would write (settings, the
+    // auto-save waiting), now; a logout's request to save runs it.
+    void CommitData();
+
     // Where a panel's frame hands back its text (its InsertText signal): in
     // place of the selection, as one change of the message.
     void InsertPanelText(const QString& text);
@@ -90,7 +97,7 @@ public:
     // Writes the defaults file when it does not exist yet.
     void SaveDefaultsOnce();
     // Brings back the defaults file's state at once and deletes the settings
-    // file; nothing without a defaults file.
+    // file, all but its addresses; nothing without a defaults file.
     void LoadDefaults();
     // The index into the language list that the user chose last (the Tag of
     // mnu_View_Languages); stored with the settings.
@@ -112,6 +119,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -139,11 +148,15 @@ private:
     // The preview when it has the keyboard focus, else the editor.
     bool PreviewHasFocus() const;
 
+    void ForgetSettings();
     void PropStorageLoad(const TIniFile& ini);
     void PropStorageSave(TIniFile& ini) const;
     void EAfterLoadProps();
     TWindowPlacement Placement() const;
     void ApplyPlacement(const TWindowPlacement& placement);
+    void PlaceBeforeShowing();
+    bool InNormalState() const;
+    void NoteNormalPlacement(const QSize& before);
     void ApplyTexts(const TTextLookup& lookup);
 
     void ShowAutoSaveState();
@@ -192,6 +205,9 @@ private:
     int editorZoom_ = 100;
     int previewZoom_ = 100;
 
+    // The frame's position and the client area's size the user chose, in the
+    // normal state.
+    QRect normalPlacement_;
     bool shownOnce_ = false;
     bool paintedOnce_ = false;
     // Last, so that it goes first: no document arrives once the window is going.

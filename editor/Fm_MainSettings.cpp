@@ -9,9 +9,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QToolBar>
 
+#include "app/Addresses.h"
 #include "app/AppError.h"
 #include "app/Themes.h"
 #include "app/Translator.h"
@@ -49,6 +51,11 @@ const QString kShortTagsKey =
     QStringLiteral("Dock_Menu.tbar_Menu.mnu_Options.mnu_Opt_ShortTags.<P>.Checked");
 const QString kLanguageTagKey =
     QStringLiteral("Dock_Menu.tbar_Menu.mnu_View.mnu_View_Languages.<P>.Tag");
+// Which language the index stood for: its file's name and its identifier.
+const QString kLanguageFileKey =
+    QStringLiteral("Dock_Menu.tbar_Menu.mnu_View.mnu_View_Languages.<P>.LangFile");
+const QString kLanguageIdKey =
+    QStringLiteral("Dock_Menu.tbar_Menu.mnu_View.mnu_View_Languages.<P>.LangId");
 // The dictionary chosen, "Off", or empty to follow the interface language.
 const QString kSpellingKey =
     QStringLiteral("Dock_Menu.tbar_Menu.mnu_Options.mnu_Opt_Spelling.<P>.Language");
@@ -194,25 +201,51 @@ void TFmMain::LoadDefaults() {
     if (!QFileInfo::exists(defaults)) {
         return;
     }
-    // Deleting the settings file drops the dialogs' sections too; the file is
-    // made again when the window is destroyed.
-    QFile settings(ProgramFileWithExt(kSettingsExt));
-    const bool deleted = !settings.exists() || settings.remove();
-    const QString reason = settings.errorString();
+    QString failure;
+    try {
+        ForgetSettings();
+    } catch (const AppError& e) {
+        failure = e.Text();  // the defaults come back all the same
+    }
     {
         TStoreRedirect redirect(dm_, defaults);
         LoadWindowState();
     }
-    if (!deleted) {
-        throw AppError(
-            QStringLiteral("Cannot delete file \"%1\". %2").arg(settings.fileName(), reason));
+    if (!failure.isEmpty()) {
+        throw AppError(failure);
+    }
+}
+
+// The settings file goes, and the dialogs' sections with it; it is made again
+// when the window is destroyed. The addresses stay: the settings file is the
+// only place they are set, and the defaults file never holds them.
+void TFmMain::ForgetSettings() {
+    const QString fileName = ProgramFileWithExt(kSettingsExt);
+    const TNameValueList addresses = TIniFile::Read(fileName).Section(TAddresses::kSection);
+    if (!addresses.Entries().isEmpty()) {
+        TIniFile kept;
+        for (const auto& entry : addresses.Entries()) {
+            kept.SetValue(TAddresses::kSection, entry.name, entry.value);
+        }
+        kept.Write(fileName);
+        return;
+    }
+    QFile settings(fileName);
+    if (settings.exists() && !settings.remove()) {
+        throw AppError(QStringLiteral("Cannot delete file \"%1\". %2")
+                           .arg(settings.fileName(), settings.errorString()));
     }
 }
 
 void TFmMain::PropStorageLoad(const TIniFile& ini) {
     const TNameValueList set = ini.Section(kPropertySet);
-    const int pixelsPerInch = Placement().pixelsPerInch;
-    ApplyPlacement(ReadPlacement(set, Placement(), pixelsPerInch));
+    // The window took its stored place before it was first shown; it moves
+    // here only when the file names another (the defaults).
+    const TWindowPlacement current = Placement();
+    if (const TWindowPlacement stored = ReadPlacement(set, current, current.pixelsPerInch);
+        stored != current) {
+        ApplyPlacement(stored);
+    }
     const std::pair<QAction*, const QString*> options[] = {
         {ui_->mnu_Opt_AutoSave, &kAutoSaveKey},
         {ui_->mnu_Opt_PSelection, &kPSelectionKey},
@@ -223,10 +256,11 @@ void TFmMain::PropStorageLoad(const TIniFile& ini) {
             item->setChecked(*checked);
         }
     }
-    bool ok = false;
-    const int tag = set.Value(kLanguageTagKey).trimmed().toInt(&ok);
-    if (ok && tag >= 0) {
-        languages_->SetTag(tag);
+    // The three keys are one choice: a set from before the file's name and
+    // identifier were kept gives the index alone.
+    if (const std::optional<int> tag = set.IntValue(kLanguageTagKey, 0, INT_MAX)) {
+        languages_->SetChoice({*tag, set.Value(kLanguageFileKey).trimmed(),
+                               set.IntValue(kLanguageIdKey, 1, INT_MAX).value_or(0)});
     }
     spelling_->SetChoice(set.Value(kSpellingKey).trimmed());
 }
@@ -237,7 +271,10 @@ void TFmMain::PropStorageSave(TIniFile& ini) const {
     set.SetValue(kAutoSaveKey, TPropStorMan::FromBool(ui_->mnu_Opt_AutoSave->isChecked()));
     set.SetValue(kPSelectionKey, TPropStorMan::FromBool(ui_->mnu_Opt_PSelection->isChecked()));
     set.SetValue(kShortTagsKey, TPropStorMan::FromBool(ui_->mnu_Opt_ShortTags->isChecked()));
-    set.SetValue(kLanguageTagKey, QString::number(languages_->Tag()));
+    const TLanguageChoice& language = languages_->Choice();
+    set.SetValue(kLanguageTagKey, QString::number(language.tag));
+    set.SetValue(kLanguageFileKey, language.file);
+    set.SetValue(kLanguageIdKey, QString::number(language.langId));
     set.SetValue(kSpellingKey, spelling_->Choice());
     for (const auto& entry : set.Entries()) {
         ini.SetValue(kPropertySet, entry.name, entry.value);
@@ -250,18 +287,67 @@ void TFmMain::EAfterLoadProps() {
 
 TWindowPlacement TFmMain::Placement() const {
     TWindowPlacement placement;
-    // The frame's position with the client area's size, as move() and
-    // resize() take them.
-    const QPoint frameOffset = geometry().topLeft() - pos();
-    const QRect normal = normalGeometry();
-    placement.geometry = QRect(normal.topLeft() - frameOffset, normal.size());
     placement.maximized = windowState().testFlag(Qt::WindowMaximized);
+    placement.geometry = InNormalState() ? QRect(pos(), normalPlacement_.size()) : normalPlacement_;
     if (const QScreen* display = screen()) {
         placement.pixelsPerInch = qRound(display->logicalDotsPerInch());
     }
     return placement;
 }
 
+// 650 by 500 in the middle of the screen, unless the settings say otherwise.
+void TFmMain::PlaceBeforeShowing() {
+    resize(650, 500);
+    if (const QScreen* display = screen()) {
+        move(display->availableGeometry().center() - rect().center());
+    }
+    normalPlacement_ = QRect(pos(), size());
+    Guarded([this] {
+        const TWindowPlacement current = Placement();
+        ApplyPlacement(ReadPlacement(dm_.PropStorMan().Load().Section(kPropertySet), current,
+                                     current.pixelsPerInch));
+    });
+}
+
+bool TFmMain::InNormalState() const {
+    return (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) ==
+           Qt::WindowNoState;
+}
+
+// Where the window stands in the normal state, and the size the user gave
+// it, kept for when it is maximised or minimised: Qt's own record is the
+// client area's, taken while the frame may not be known yet. A window grown
+// to a minimum that rose above its size (a panel shown that needs more room,
+// a menu bar that wraps) did not get that size from the user: the size
+// chosen before stays.
+void TFmMain::NoteNormalPlacement(const QSize& before) {
+    if (!InNormalState()) {
+        return;
+    }
+    const auto chosen = [](int now, int was, int minimum, int kept) {
+        return was >= 0 && was < minimum && now == minimum ? kept : now;
+    };
+    normalPlacement_ =
+        QRect(pos(),
+              QSize(chosen(width(), before.width(), minimumWidth(), normalPlacement_.width()),
+                    chosen(height(), before.height(), minimumHeight(), normalPlacement_.height())));
+}
+
+void TFmMain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (InNormalState()) {
+        normalPlacement_.moveTopLeft(pos());
+    }
+}
+
+void TFmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    NoteNormalPlacement(event->oldSize());
+}
+
+// Before the window is first shown, the window system has not framed it yet:
+// a position given then is the frame's, as stored, while one given after it
+// was made but before it is framed would be taken for the client area's.
 void TFmMain::ApplyPlacement(const TWindowPlacement& placement) {
     const QScreen* primary = QGuiApplication::primaryScreen();
     // The whole window, its frame too where the frame is known, goes on a screen.
@@ -272,6 +358,7 @@ void TFmMain::ApplyPlacement(const TWindowPlacement& placement) {
     setWindowState(windowState() & ~Qt::WindowMaximized);
     resize(fitted.size() - frame);
     move(fitted.topLeft());
+    normalPlacement_ = QRect(fitted.topLeft(), fitted.size() - frame);
     if (placement.maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }

@@ -114,6 +114,7 @@ const TTextRows<TWindowParts> kTexts(QStringLiteral("FmMain"), {
     {51, "AutoSave failed", [](TWindowParts& p, const QString& t) { p.status.SetAutoSaveFailedText(t); }},
     {52, "Preview failed", [](TWindowParts& p, const QString& t) { p.status.SetPreviewFailedText(t); }},
     {53, "Formatting commands insert nothing: no tags in \"%1\".", [](TWindowParts& p, const QString& t) { p.status.SetMissingTagsText(t); }},
+    {54, "The earlier auto-saved message could not be read; it is kept as \"%1\".", [](TWindowParts& p, const QString& t) { p.status.SetPreviousKeptText(t); }},
 });
 // clang-format on
 

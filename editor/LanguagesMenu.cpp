@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QFileInfo>
 #include <QMenu>
 
 #include "app/AppError.h"
@@ -21,9 +22,37 @@ TLanguagesMenu::TLanguagesMenu(QMenu* menu, TTranslator& translator)
 }
 
 void TLanguagesMenu::SwitchToChosen(const QString& folder) {
-    if (translator_.ScanFolder(folder)) {
-        translator_.SwitchToIndex(tag_);
+    if (!translator_.ScanFolder(folder)) {
+        return;
     }
+    const int index = FindChosen();
+    translator_.SwitchToIndex(index);
+    if (index >= 0) {
+        choice_ = ChoiceOf(index);
+    }
+}
+
+TLanguageChoice TLanguagesMenu::ChoiceOf(int index) const {
+    const TLanguage& language = translator_.Languages().at(index);
+    return {index, QFileInfo(language.file).fileName(), language.langId};
+}
+
+int TLanguagesMenu::FindChosen() const {
+    const QList<TLanguage>& languages = translator_.Languages();
+    if (choice_.file.isEmpty() && choice_.langId == 0) {
+        return choice_.tag < languages.size() ? choice_.tag : -1;
+    }
+    for (qsizetype i = 0; i < languages.size(); ++i) {
+        if (!choice_.file.isEmpty() && QFileInfo(languages[i].file).fileName() == choice_.file) {
+            return int(i);
+        }
+    }
+    for (qsizetype i = 0; i < languages.size(); ++i) {
+        if (languages[i].langId == choice_.langId) {
+            return int(i);
+        }
+    }
+    return -1;
 }
 
 void TLanguagesMenu::Rebuild() {
@@ -47,5 +76,5 @@ void TLanguagesMenu::Choose(QAction* item) {
     translator_.SwitchToIndex(index);
     // Kept only once the switch has worked, so that a file that fails is not
     // tried again at the next start.
-    tag_ = index;
+    choice_ = ChoiceOf(index);
 }

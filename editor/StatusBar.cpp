@@ -46,19 +46,28 @@ TStatusBar::TStatusBar(QStatusBar* bar)
 }
 
 void TStatusBar::ShowHint(const QString& hint) {
-    missingTagsFile_.clear();
+    notice_ = nullptr;
     lbl_AutoHint->setText(hint);
     lbl_AutoHint->update();
 }
 
 void TStatusBar::ShowMissingTags(const QString& catalogueFile) {
-    missingTagsFile_ = catalogueFile;
+    ShowNotice(missingTags_, catalogueFile);
+}
+
+void TStatusBar::ShowPreviousKept(const QString& keptAs) {
+    ShowNotice(previousKept_, keptAs);
+}
+
+void TStatusBar::ShowNotice(TNotice& notice, const QString& file) {
+    notice.file = file;
+    notice_ = &notice;
     ShowNotice();
 }
 
 void TStatusBar::ShowNotice() {
-    if (!missingTagsFile_.isEmpty()) {
-        lbl_AutoHint->setText(missingTagsText_.arg(missingTagsFile_));
+    if (notice_ != nullptr) {
+        lbl_AutoHint->setText(notice_->text.arg(notice_->file));
     }
 }
 
@@ -90,6 +99,11 @@ void TStatusBar::SetPreviewFailedText(const QString& text) {
 }
 
 void TStatusBar::SetMissingTagsText(const QString& text) {
-    missingTagsText_ = text;
+    missingTags_.text = text;
+    ShowNotice();
+}
+
+void TStatusBar::SetPreviousKeptText(const QString& text) {
+    previousKept_.text = text;
     ShowNotice();
 }

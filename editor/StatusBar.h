@@ -21,17 +21,21 @@ public:
     QLabel* PreviewStateLabel() const { return previewState_; }
 
     void ShowHint(const QString& hint);
-    // Says that the Format commands insert nothing, naming the tag catalogue
-    // without tags, until the first hint takes its place.
+    // Notices that stand in lbl_AutoHint until the first hint takes their
+    // place: the Format commands insert nothing (naming the tag catalogue
+    // without tags); the last run's auto-save copy, which could not be read,
+    // was kept under another name (naming it).
     void ShowMissingTags(const QString& catalogueFile);
+    void ShowPreviousKept(const QString& keptAs);
     void ShowAutoSaveState(bool failing, const QString& error);
     void ShowPreviewState(bool failing, const QString& error);
 
-    // The texts in the interface language; the missing-tags notice names the
-    // file with %1.
+    // The texts in the interface language; the notices name their file
+    // with %1.
     void SetAutoSaveFailedText(const QString& text);
     void SetPreviewFailedText(const QString& text);
     void SetMissingTagsText(const QString& text);
+    void SetPreviousKeptText(const QString& text);
 
 private:
     struct TFailureState {
@@ -40,7 +44,14 @@ private:
         bool failing = false;
         QString error;
     };
+    // A notice: its text in the interface language, and the file it names
+    // while lbl_AutoHint shows it.
+    struct TNotice {
+        QString text;
+        QString file;
+    };
     static void Show(const TFailureState& state);
+    void ShowNotice(TNotice& notice, const QString& file);
     void ShowNotice();
 
     QLabel* lbl_AutoHint;
@@ -48,7 +59,8 @@ private:
     QLabel* previewState_;
     TFailureState autoSave_;
     TFailureState preview_;
-    QString missingTagsText_;
-    // The catalogue named by the notice while lbl_AutoHint shows it.
-    QString missingTagsFile_;
+    TNotice missingTags_;
+    TNotice previousKept_;
+    // The notice lbl_AutoHint shows, or null.
+    TNotice* notice_ = nullptr;
 };

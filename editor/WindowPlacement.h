@@ -17,6 +17,7 @@ struct TWindowPlacement {
         return geometry == other.geometry && maximized == other.maximized &&
                pixelsPerInch == other.pixelsPerInch;
     }
+    bool operator!=(const TWindowPlacement& other) const { return !(*this == other); }
 };
 
 // The keys of the main window's own properties in its stored set ("<P>"

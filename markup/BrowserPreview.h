@@ -26,12 +26,9 @@ QString WithBrowserPreviewPolicy(const QString& document);
 // "Preview in browser": writes the preview document, with the policy above,
 // to Preview.html in the program folder (programFolder ends in "/") and hands
 // that file's address to open, normally the desktop's handler, which shows it
-// in the default web browser and answers whether it could start one. When
-// the file cannot be written this raises "Cannot create file ..." and
-// nothing is opened; when no browser could be started it raises "No web
-// browser could be started ...".
+// in the default web browser and raises what the user should hear when it
+// cannot. When the file cannot be written this raises "Cannot create file
+// ..." and nothing is opened; whatever open raises, the file is there for
+// the user to open by hand.
 void ShowInBrowser(const QString& programFolder, const QString& document,
-                   const std::function<bool(const QUrl&)>& open);
-
-// The text of the error raised when no web browser could be started for url.
-QString NoBrowserText(const QUrl& url);
+                   const std::function<void(const QUrl&)>& open);

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/AppError.h"
+#include "app/QuitSignals.h"
 #include "app/Splash.h"
 #include "app/TApplication.h"
 #include "app/TellTail.h"
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // From here to the end a signal to end the program waits in a pipe until
+    // the loop can close the window, and the tear-down is never cut short.
+    TQuitSignals quitSignals;
     ShowSplash({}, QStringLiteral("Default"));
     // The data module comes first: the window's menus and toolbars take their
     // commands from its action list. An error in either is reported and the
@@ -57,6 +61,7 @@ int main(int argc, char** argv) {
     if (fmMain) {
         QObject::connect(guard.get(), &TTellTail::RestoreRequested, fmMain.get(),
                          &TFmMain::RestoreMinimised);
+        QObject::connect(&quitSignals, &TQuitSignals::Requested, fmMain.get(), &TFmMain::Quit);
         QTimer::singleShot(0, fmMain.get(), [&fmMain] { fmMain->show(); });
         status = app.exec();
     }

@@ -54,8 +54,11 @@ TFrmSmiles::TFrmSmiles(const QStringList& collections, SmileSetter setSmile,
     pCtrl_Smiles = ui_->pCtrl_Smiles;
     FrmHtml = ui_->FrmHtml;
 
-    // Qt has no rows of tabs: tabs that do not fit scroll.
+    // Qt has no rows of tabs: tabs that do not fit scroll. A tab bar keeps
+    // the size policy of a horizontal one, fixed in height; standing on its
+    // side it would ask for the length of all its tabs and grow the window.
     pCtrl_Smiles->setShape(QTabBar::RoundedEast);
+    pCtrl_Smiles->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     pCtrl_Smiles->setUsesScrollButtons(true);
     pCtrl_Smiles->setExpanding(false);
     for (const QString& placeholder :

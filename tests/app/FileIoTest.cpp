@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/AppError.h"
 #include "app/FileIo.h"
@@ -124,6 +126,53 @@ TEST(WriteFileAtomically, AWriteCutShortGivesTheSystemsReasonAndKeepsTheOldFile)
         }
     }
     EXPECT_EQ(folder.Read(QStringLiteral("kept.txt")), "old");
+}
+
+// Replacing is for regular files: a link would have its target replaced by a
+// regular file (a user's other file, or a device when run as root), and a
+// pipe or a folder is nothing the program made. Each is left as it was.
+TEST(WriteFileAtomically, ReplacesOnlyRegularFilesAndRefusesLinksPipesAndFolders) {
+    TempProgramFolder folder;
+    folder.Write(QStringLiteral("other.txt"), "the user's own");
+    MakeLink(folder.File(QStringLiteral("other.txt")), folder.File(QStringLiteral("link.txt")));
+    MakeLink(folder.File(QStringLiteral("nowhere.txt")),
+             folder.File(QStringLiteral("dangling.txt")));
+    MakeFifo(folder.File(QStringLiteral("pipe.txt")));
+    folder.MakeFolder(QStringLiteral("folder.txt"));
+    const struct {
+        const char* name;
+        QString reason;
+    } refused[] = {
+        {"link.txt", qt_error_string(ELOOP)},
+        {"dangling.txt", qt_error_string(ELOOP)},
+        {"pipe.txt", QStringLiteral("It is not a regular file.")},
+        {"folder.txt", QStringLiteral("It is a folder, not a file.")},
+    };
+    for (const auto& c : refused) {
+        const QString path = folder.File(QString::fromUtf8(c.name));
+        const QFileInfo before(path);
+        try {
+            WriteFileAtomically(path, "settings");
+            ADD_FAILURE() << "written: " << c.name;
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.Text(), QStringLiteral("Cannot create file \"%1\". %2").arg(path, c.reason))
+                << c.name;
+        }
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink()) << c.name;
+        EXPECT_EQ(after.isFile(), before.isFile()) << c.name;
+        EXPECT_EQ(after.isDir(), before.isDir()) << c.name;
+    }
+    EXPECT_EQ(folder.Read(QStringLiteral("other.txt")), "the user's own");
+    EXPECT_FALSE(QFileInfo::exists(folder.File(QStringLiteral("nowhere.txt"))));
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(),
+              4);  // no temporary file left behind
+
+    // A missing file is made, a regular one replaced.
+    WriteFileAtomically(folder.File(QStringLiteral("new.txt")), "new");
+    WriteFileAtomically(folder.File(QStringLiteral("other.txt")), "replaced");
+    EXPECT_EQ(folder.Read(QStringLiteral("new.txt")), "new");
+    EXPECT_EQ(folder.Read(QStringLiteral("other.txt")), "replaced");
 }
 
 // Only the file's own size is limited; memory can still run out on the way

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
 
 #include "editor/Dm_Main.h"
 #include "editor/MessageBuffer.h"
@@ -306,16 +308,56 @@ TEST_F(Commands, SaveAsWritesUtf16WithItsMark) {
     EXPECT_TRUE(recorder_.Errors().first().startsWith(QStringLiteral("Cannot create file")));
 }
 
-TEST_F(Commands, WithoutABrowserTheBrowseAndPreviewCommandsSaySo) {
+// Without a browser the user hears what to do instead, in the interface
+// language; the preview file is there to open by hand.
+TEST_F(Commands, WithoutABrowserTheBrowseAndPreviewCommandsSaySoAndWhatToDo) {
     ui_->browserStarts = false;
     Run("act_Lnk_Forum");
     Run("act_Spec_Browser");
+    const QString next = QStringLiteral(
+        "\nOpen it in a web browser yourself, or install a web browser and make it the "
+        "desktop's default.");
     EXPECT_EQ(recorder_.Errors(),
-              (QStringList{
-                  QStringLiteral("No web browser could be started for "
-                                 "\"http://forum.korvane.example/topic.cgi?forum=5&topic=10992\"."),
-                  QStringLiteral("No web browser could be started for \"%1\".")
-                      .arg(folder_.File(QStringLiteral("Preview.html")))}));
+              (QStringList{QStringLiteral(
+                               "No web browser could be started for "
+                               "\"http://forum.korvane.example/topic.cgi?forum=5&topic=10992\".") +
+                               next,
+                           QStringLiteral("No web browser could be started for \"%1\".")
+                                   .arg(folder_.File(QStringLiteral("Preview.html"))) +
+                               next}));
+    EXPECT_TRUE(QFile::exists(folder_.File(QStringLiteral("Preview.html"))));
+
+    recorder_.Clear();
+    dm_.Translator().ScanFolder(folder_.File(QStringLiteral("languages/")));
+    dm_.Translator().SwitchTo(1031);
+    Run("act_Spec_Browser");
+    ASSERT_EQ(recorder_.Errors().size(), 1);
+    EXPECT_TRUE(recorder_.Errors()[0].startsWith(QStringLiteral("Es konnte kein Webbrowser")));
+}
+
+// The desktop's launcher starts, finds no browser and ends with an error:
+// once only its start was heard of, and nothing happened.
+TEST(DesktopCommandUi, ALauncherThatFailsIsReportedWithWhatToDo) {
+    ErrorRecorder recorder;
+    TempProgramFolder folder;
+    folder.Write(QStringLiteral("bin/xdg-open"), "#!/bin/sh\nexit 3\n");
+    QFile::setPermissions(folder.File(QStringLiteral("bin/xdg-open")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(folder.File(QStringLiteral("bin"))));
+    TTranslator translator;
+    const std::unique_ptr<TCommandUi> ui = MakeDesktopCommandUi(translator);
+    qputenv("PATH", path);
+
+    const QString file = folder.File(QStringLiteral("Preview.html"));
+    EXPECT_TRUE(ui->OpenUrl(QUrl::fromLocalFile(file)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.Errors().isEmpty(); }, 10000));
+    EXPECT_EQ(recorder.Errors(),
+              QStringList{QStringLiteral("The desktop could not start a web browser for \"%1\" "
+                                         "(xdg-open ended with status 3).\nOpen it in a web "
+                                         "browser yourself, or choose a default web browser in "
+                                         "the desktop's settings.")
+                              .arg(file)});
 }
 
 TEST_F(Commands, BrowseActionsOpenTheForumTopics) {

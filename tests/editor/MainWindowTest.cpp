@@ -315,19 +315,18 @@ TEST_F(MainWindow, WithoutAPreviousMessageTheEditorStartsEmptyAndFocused) {
     EXPECT_TRUE(dm_->Action(TActionId::EditUndo)->isEnabled());
 }
 
-TEST_F(FirstStart, ShowsTheReadMeWithoutOverwritingTheAutoSaveCopy) {
-    // A message left by some earlier copy is not what a first start shows.
-    fm_.reset();
-    dm_.reset();
-    folder_.Write(QStringLiteral("message.txt"), Utf16File(QStringLiteral("older")));
-    // The run before left its settings; without them this is a first start again.
-    QFile::remove(folder_.File(QStringLiteral("quillora.ini")));
-    Start(false);
+TEST_F(FirstStart, ShowsTheReadMeWhereNoMessageWasLeft) {
     EXPECT_TRUE(Memo()->Text().startsWith(QStringLiteral("[center][b]Welcome")));
-    EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("older")));
     EXPECT_EQ(QApplication::focusWidget(), Memo());
     EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("Welcome")));
     EXPECT_TRUE(recorder_.Errors().isEmpty());
+    // An empty message left behind is no message either.
+    fm_.reset();
+    dm_.reset();
+    QFile::remove(folder_.File(QStringLiteral("quillora.ini")));
+    folder_.Write(QStringLiteral("message.txt"), "\xFF\xFE");
+    Start(false);
+    EXPECT_TRUE(Memo()->Text().startsWith(QStringLiteral("[center][b]Welcome")));
 }
 
 TEST_F(NoReadMe, ReportsTheMissingReadMeAndStartsEmpty) {

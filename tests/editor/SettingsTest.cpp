@@ -15,54 +15,7 @@
 #include "editor/SpellingMenu.h"
 #include "markup/Frm_Html.h"
 #include "protect/Dlg_Links.h"
-#include "tests/editor/MainWindowFixture.h"
-
-namespace {
-
-const QString kSettings = QStringLiteral("quillora.ini");
-const QString kDefaults = QStringLiteral("quillora.defaults");
-const QString kAutoSaveKey =
-    QStringLiteral("Dock_Menu.tbar_Menu.mnu_Options.mnu_Opt_AutoSave.<P>.Checked");
-
-// Whole runs of the program over one program folder with the shipped data:
-// each Start() is a new data module and main window, each Stop() their end.
-class Settings : public MainWindowFixture {
-protected:
-    Settings() : MainWindowFixture(true) {}
-
-    void Stop() {
-        fm_.reset();
-        dm_.reset();
-    }
-    void Restart() {
-        Stop();
-        Start();
-    }
-
-    TIniFile Stored(const QString& name) const { return TIniFile::Read(folder_.File(name)); }
-    bool Exists(const QString& name) const { return QFile::exists(folder_.File(name)); }
-
-    QAction* ThemeItem(const QString& name) const {
-        for (QAction* item : Find<QMenu>("mnu_View_Themes")->actions()) {
-            if (item->text() == name) {
-                return item;
-            }
-        }
-        ADD_FAILURE() << name.toStdString();
-        return nullptr;
-    }
-    // The Languages submenu as it is when it opens.
-    QList<QAction*> LanguageItems() const {
-        auto* menu = Find<QMenu>("mnu_View_Languages");
-        emit menu->aboutToShow();
-        return menu->actions();
-    }
-    QString MenuTitle(const char* name) const { return Find<QMenu>(name)->title(); }
-    QToolBar* Bar(const char* name) const { return Find<QToolBar>(name); }
-    QDockWidget* Panel(const char* name) const { return Find<QDockWidget>(name); }
-};
-
-}  // namespace
+#include "tests/editor/SettingsFixture.h"
 
 TEST_F(Settings, FirstStartWritesTheDefaultsOnceTheWindowIsUpAndTheSettingsAtExit) {
     EXPECT_TRUE(Exists(kDefaults));
@@ -444,6 +397,10 @@ TEST_F(Settings, LoadDefaultsCompletesWhenTheDefaultsLanguageFails) {
     defaults.SetValue(QStringLiteral("FmMain"),
                       QStringLiteral("Dock_Menu.tbar_Menu.mnu_View.mnu_View_Languages.<P>.Tag"),
                       QStringLiteral("1"));  // Broken.lng, the first file by name
+    defaults.SetValue(
+        QStringLiteral("FmMain"),
+        QStringLiteral("Dock_Menu.tbar_Menu.mnu_View.mnu_View_Languages.<P>.LangFile"),
+        QStringLiteral("Broken.lng"));
     defaults.SetValue(QStringLiteral("ExtraOptions"), QStringLiteral("Theme"),
                       QStringLiteral("Roma"));
     defaults.Write(folder_.File(kDefaults));

@@ -50,10 +50,12 @@ TEST(WriteBrowserPreview, FailedWriteRaisesCannotCreateFileAndKeepsTheOldFile) {
 struct OpenedUrls {
     QList<QUrl> urls;
     bool starts = true;
-    std::function<bool(const QUrl&)> Opener() {
+    std::function<void(const QUrl&)> Opener() {
         return [this](const QUrl& url) {
             urls.append(url);
-            return starts;
+            if (!starts) {
+                throw AppError(QStringLiteral("no browser"));
+            }
         };
     }
 };
@@ -94,7 +96,9 @@ TEST(WithBrowserPreviewPolicy, ThePolicyIsTheDocumentsFirstElement) {
     }
 }
 
-TEST(ShowInBrowser, SaysSoWhenNoBrowserCanBeStarted) {
+// The user is told to open the file by hand when no browser starts: it must
+// be there, and what the opener raised must reach the user.
+TEST(ShowInBrowser, WhenNoBrowserStartsTheFileIsThereAndTheOpenersErrorPassesOn) {
     TempProgramFolder folder;
     OpenedUrls opened;
     opened.starts = false;
@@ -102,10 +106,10 @@ TEST(ShowInBrowser, SaysSoWhenNoBrowserCanBeStarted) {
         ShowInBrowser(folder.Path(), "<html></html>", opened.Opener());
         FAIL() << "no error raised";
     } catch (const AppError& e) {
-        EXPECT_EQ(e.Text(), QStringLiteral("No web browser could be started for \"%1\".")
-                                .arg(folder.File("Preview.html")));
+        EXPECT_EQ(e.Text(), QStringLiteral("no browser"));
     }
     EXPECT_EQ(opened.urls.size(), 1);
+    EXPECT_TRUE(folder.Read(kBrowserPreviewFile).startsWith("\xFF\xFE"));
 }
 
 // A browser reads a style sheet that declares no encoding in the encoding

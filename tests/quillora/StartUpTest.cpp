@@ -1,6 +1,7 @@
 // The editor's start-up as a user meets it: real processes of the real
 // executable, copied into a temporary program folder, over a temporary
 // runtime folder. Each first start shows the splash for its full time.
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include "app/IniFile.h"
 #include "app/LngFile.h"
 #include "app/ScriptFont.h"
 #include "app/TellTail.h"
@@ -130,4 +132,29 @@ TEST_F(StartUp, TheLanguageTemplateListsTheTextsOfEveryWindow) {
             << unit.key().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(folder_.File(QStringLiteral("quillora.ini"))));
+// A logout without session management, a shutdown or kill ends the editor by
+// a signal: it closes as a user's close does, and the run's settings are
+// written. Before, the process was cut off and the run's changes were gone.
+TEST_F(StartUp, EndingSignalsCloseTheEditorAsTheUserWouldAndItsSettingsAreWritten) {
+    const QString settings = folder_.File(QStringLiteral("quillora.ini"));
+    const QString defaults = folder_.File(QStringLiteral("quillora.defaults"));
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        QFile::remove(settings);
+        QFile::remove(defaults);
+        auto editor = Start();
+        ASSERT_TRUE(HoldsTheRecord(*editor)) << editor->readAllStandardError().toStdString();
+        // Written at the window's first activation: it is up, its settings loaded.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(defaults); }, kProcessTimeOut));
+        ASSERT_EQ(::kill(pid_t(editor->processId()), signalNumber), 0);
+        ASSERT_TRUE(editor->waitForFinished(kProcessTimeOut)) << signalNumber;
+        EXPECT_EQ(editor->exitStatus(), QProcess::NormalExit) << signalNumber;
+        EXPECT_EQ(editor->exitCode(), 0) << signalNumber;
+        const TIniFile written = TIniFile::Read(settings);
+        EXPECT_EQ(written.Value(QStringLiteral("ExtraOptions"), QStringLiteral("Theme")),
+                  QStringLiteral("Aluminum"))
+            << signalNumber;
+        EXPECT_EQ(written.Value(QStringLiteral("FmMain"), QStringLiteral("<P>.Width")),
+                  QStringLiteral("650"))
+            << signalNumber;
+    }
 }
