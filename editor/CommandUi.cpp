@@ -12,8 +12,8 @@
 #include "app/DialogSupport.h"
 #include "app/Fm_About.h"
 #include "app/Translator.h"
-#include "editor/Dm_Main.h"
 #include "editor/DesktopLauncher.h"
+#include "editor/Dm_Main.h"
 #include "protect/Dlg_Links.h"
 #include "protect/Dlg_eMail.h"
 
@@ -100,7 +100,7 @@ private:
     }
 
     void ReportBrowserFailed(const QUrl& url, int status) const {
-        ReportError(translator_.Text(kDmMainSection, kBrowserFailedNumber, kBrowserFailedText)
+        ReportError(translator_.Text(TDmMain::Texts(), kBrowserFailedNumber, kBrowserFailedText)
                         .arg(url.toDisplayString(QUrl::PreferLocalFile),
                              QFileInfo(launcher_.Program()).fileName(), QString::number(status)));
     }

@@ -271,7 +271,7 @@ void TDmMain::SpecialsCommand(const TActionRow& row) {
 
 void TDmMain::OpenInBrowser(const QUrl& url) const {
     if (!CommandUi().OpenUrl(url)) {
-        throw AppError(translator_.Text(objectName(), kNoBrowserNumber, kNoBrowserText)
+        throw AppError(translator_.Text(Texts(), kNoBrowserNumber, kNoBrowserText)
                            .arg(url.toDisplayString(QUrl::PreferLocalFile)));
     }
 }

@@ -241,7 +241,7 @@ void TFmMain::EOnPopup(QObject* sender) {
         // mnu_Table and filling the builder that brings up. The split button
         // never opens its own (empty) menu.
         auto* picker = new TFmTblSelect([this] { return TablesBuilder(); }, this,
-                                        dm_.Translator().Lookup(TFmTblSelect::kSection));
+                                        dm_.Translator().Lookup(TFmTblSelect::Texts()));
         picker->ShowForItem(ui_->tbar_Menu, ui_->mnu_Table);
     }
 }

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "app/AppError.h"
+#include "app/TextTable.h"
 #include "tables/Frm_Tables.h"
 
 namespace {
@@ -25,19 +26,15 @@ QWidget* ButtonForItem(QWidget* toolbar, QAction* item) {
     return nullptr;
 }
 
-// The picker's translatable texts: number in the section (never reused), the
-// built-in English and the caption it words.
-struct TPickerText {
-    int number;
-    const char* english;
-    QString TTblSelTexts::*caption;
-};
-
-const TPickerText kTexts[] = {
-    {1, TTblSelTexts::kCancel, &TTblSelTexts::cancel},
-    {2, TTblSelTexts::kSize, &TTblSelTexts::size},
-    {3, TTblSelTexts::kSizeAtLimit, &TTblSelTexts::sizeAtLimit},
-};
+// The picker's translatable texts, each wording one of its captions.
+const TTextRows<TTblSelTexts> kTexts(
+    QStringLiteral("FmTblSelect"),
+    {
+        {1, TTblSelTexts::kCancel, [](TTblSelTexts& t, const QString& text) { t.cancel = text; }},
+        {2, TTblSelTexts::kSize, [](TTblSelTexts& t, const QString& text) { t.size = text; }},
+        {3, TTblSelTexts::kSizeAtLimit,
+         [](TTblSelTexts& t, const QString& text) { t.sizeAtLimit = text; }},
+    });
 
 }  // namespace
 
@@ -56,15 +53,13 @@ TFmTblSelect::TFmTblSelect(TBuilderSource builder, QWidget* parent, const TTextL
     FormCreate();
 }
 
-QList<TTextEntry> TFmTblSelect::Texts() {
-    return TextEntries(kTexts);
+const TTextTable& TFmTblSelect::Texts() {
+    return kTexts;
 }
 
 void TFmTblSelect::ApplyTexts(const TTextLookup& lookup) {
     TTblSelTexts texts;
-    for (const TPickerText& row : kTexts) {
-        texts.*row.caption = LookUpText(lookup, row.number, QString::fromUtf8(row.english));
-    }
+    kTexts.Apply(lookup, texts);
     state_.SetTexts(texts);
     ApplySize();
 }

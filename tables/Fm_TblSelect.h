@@ -11,6 +11,7 @@
 
 class QAction;
 class TFrmTables;
+class TTextTable;
 
 // The table-size picker: a borderless popup of empty cells that drops down
 // from the Table item. The user sweeps the pointer or steps with the arrow
@@ -24,16 +25,13 @@ class TFmTblSelect : public QWidget {
 public:
     // Where an acceptance finds the builder, after the item has brought it up.
     using TBuilderSource = std::function<TFrmTables*()>;
-    // The section of the picker's texts in a language file.
-    static inline const QString kSection = QStringLiteral("FmTblSelect");
-
     // lookup gives the captions in the interface language; without one they
     // stay English.
     explicit TFmTblSelect(TBuilderSource builder, QWidget* parent = nullptr,
                           const TTextLookup& lookup = {});
 
     // The translatable texts, by number.
-    static QList<TTextEntry> Texts();
+    static const TTextTable& Texts();
     void ApplyTexts(const TTextLookup& lookup);
 
     // Opens the picker with its top-left corner at the bottom-left corner of

@@ -25,7 +25,8 @@ const TTextRows<Ui::TFrmTables, TNotes> kTexts(
     {
         {1, "Caption",
          [](Ui::TFrmTables& f, TNotes&, const QString& t) { f.lbl_Tbl_Caption->setText(t); }},
-        {2, "Rows", [](Ui::TFrmTables& f, TNotes&, const QString& t) { f.lbl_Tbl_Rows->setText(t); }},
+        {2, "Rows",
+         [](Ui::TFrmTables& f, TNotes&, const QString& t) { f.lbl_Tbl_Rows->setText(t); }},
         {3, "Columns",
          [](Ui::TFrmTables& f, TNotes&, const QString& t) { f.lbl_Tbl_Cols->setText(t); }},
         {4, "Insert Table >>",

@@ -132,6 +132,8 @@ TEST_F(StartUp, TheLanguageTemplateListsTheTextsOfEveryWindow) {
             << unit.key().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(folder_.File(QStringLiteral("quillora.ini"))));
+}
+
 // A logout without session management, a shutdown or kill ends the editor by
 // a signal: it closes as a user's close does, and the run's settings are
 // written. Before, the process was cut off and the run's changes were gone.
