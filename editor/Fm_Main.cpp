@@ -12,9 +12,12 @@
 #include "app/Version.h"
 #include "editor/ColorButton.h"
 #include "editor/Dm_Main.h"
+#include "editor/KeyboardReach.h"
 #include "editor/LanguagesMenu.h"
 #include "editor/MessageBuffer.h"
 #include "editor/MessageKeeper.h"
+#include "editor/MessageLength.h"
+#include "editor/NoticeBar.h"
 #include "editor/SpellingMenu.h"
 #include "editor/StatusBar.h"
 #include "editor/TrayIcon.h"
@@ -37,14 +40,15 @@ TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
     FrmPreview_ = new TFrmHtml(ui_->pnl_Preview);
     ui_->pnl_Preview->setWidget(FrmPreview_);
     FrmPreview_->SetCollections(dm_.str_Collections());
-    previewRefresh_ = std::make_unique<TPreviewRefresh>(
-        *FrmPreview_, [this](const QString& text) { ReportAfterThisEvent(text); });
+    // What fails while the user types is shown without a box that would take
+    // the keys: in the notice bar and the status bar, for as long as it lasts.
+    notices_ = new TNoticeBar(ui_->pnl_Editor);
+    ui_->lay_Editor->insertWidget(0, notices_);
+    previewRefresh_ = std::make_unique<TPreviewRefresh>(*FrmPreview_, ErrorSink());
     connect(previewRefresh_.get(), &TPreviewRefresh::FailureChanged, this,
             [this] { ShowPreviewState(); });
 
-    message_ = new TMessageKeeper(
-        *ui_->memo_Main, ProgramFolder(),
-        [this](const QString& text) { ReportAfterThisEvent(text); }, this);
+    message_ = new TMessageKeeper(*ui_->memo_Main, ProgramFolder(), ErrorSink(), this);
     connect(message_, &TMessageKeeper::AutoSaveOutcome, this, [this] { ShowAutoSaveState(); });
     connect(message_, &TMessageKeeper::PreviousKept, this,
             [this](const QString& keptAs) { status_->ShowPreviousKept(keptAs); });
@@ -54,10 +58,12 @@ TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
     status_ = new TStatusBar(ui_->StatusBar);
     connect(ui_->mnu_Opt_AutoSave, &QAction::toggled, this, [this] { ShowAutoSaveState(); });
     tray_ = new TTrayIcon({this, ui_->mnu_Tray_Show, ui_->mnu_Tray_Exit, ui_->mnu_Help->actions()});
+    connect(minimizeToTrayItem_, &QAction::toggled, tray_, &TTrayIcon::SetMinimizeToTray);
     languages_ = new TLanguagesMenu(ui_->mnu_View_Languages, dm_.Translator());
     ArrangePanels();
     ConnectVisibilityItems();
     BuildThemesMenu();
+    SetUpKeyboardReach();
     SetUpSettings();
     SetUpFindAndZoom();
     SetUpSpelling();
@@ -95,6 +101,9 @@ void TFmMain::FormCreate() {
     Guarded([this, firstStart] { message_->OpenAtStart(firstStart); });
     memo->setFocus();
     connect(memo, &TMessageBuffer::Changed, this, GuardedSlot([this](auto&&...) { EOnChange(); }));
+    connect(memo, &QPlainTextEdit::cursorPositionChanged, this, [this] { ShowCaretPosition(); });
+    ShowCaretPosition();
+    status_->ShowLength(ForumLength(memo->Text()));
     // The first preview without the auto-save: the previous run's copy stays
     // until the user changes something.
     Guarded([this, memo] { previewRefresh_->Refresh(memo->Text(), dm_.PreviewBuilder()); });
@@ -145,6 +154,8 @@ void TFmMain::EOnClick(QObject* sender) {
         f.pnl_Table->show();
         ShowPanelFrame(f.pnl_Table);
         TablesBuilder()->SetListMode(sender == f.mnu_List);
+        // The cells are what the user fills next, whichever way the builder came.
+        FocusStop(FTables);
     } else if (sender == f.mnu_Opt_Defaults) {
         LoadDefaults();
     }
@@ -180,6 +191,9 @@ void TFmMain::EOnVisible(QObject* sender) {
         }
     } else if (sender == f.vis_Smiles) {
         f.pnl_Smiles->setVisible(f.vis_Smiles->isChecked());
+        if (f.vis_Smiles->isChecked()) {
+            FocusOpenedPanel(FSmiles);
+        }
     }
 }
 
@@ -223,10 +237,6 @@ QString TFmMain::LanguageName() const {
 
 TFrmTables* TFmMain::TablesBuilder() const {
     return qobject_cast<TFrmTables*>(FTables.data());
-}
-
-void TFmMain::InsertPanelText(const QString& text) {
-    ui_->memo_Main->ReplaceSelection(text);
 }
 
 void TFmMain::HidePanelFrame(QWidget* panel) {

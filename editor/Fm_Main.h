@@ -21,9 +21,13 @@ class TDmMain;
 class TFrmHtml;
 class TFrmFind;
 class TFrmTables;
+class THelpWindows;
+class TInputOrigin;
 class TLanguagesMenu;
 class TMessageKeeper;
+class TNoticeBar;
 class TPreviewRefresh;
+class TPreviewShare;
 class TSplitButton;
 class TSpelling;
 class TStatusBar;
@@ -54,6 +58,11 @@ public:
     QLabel* AutoHintLabel() const;
     QLabel* AutoSaveStateLabel() const;
     QLabel* PreviewStateLabel() const;
+    TStatusBar& Status() const { return *status_; }
+    // The bar above the editor that tells of a failing auto-save or preview.
+    TNoticeBar* NoticeBar() const { return notices_; }
+    // The Help menu's windows beside the message.
+    THelpWindows& HelpWindows() const { return *help_; }
     QSystemTrayIcon* TrayIcon() const;
     TFrmFind* FindBar() const;
     QMenu* TrayMenu() const;
@@ -61,6 +70,8 @@ public:
     QWidget* TablesFrame() const { return FTables; }
     // The editor's markup highlighting and spell checking.
     TSpelling* Spelling() const { return spelling_; }
+    // The preview's share of the height it and the editor have together.
+    TPreviewShare& PreviewShare() const { return *previewShare_; }
     // What keeps the preview up to date with the message.
     TPreviewRefresh& PreviewRefresh() const { return *previewRefresh_; }
     // The preview document the view was last given.
@@ -86,8 +97,13 @@ public:
     void CommitData();
 
     // Where a panel's frame hands back its text (its InsertText signal): in
-    // place of the selection, as one change of the message.
+    // place of the selection, as one change of the message; the keyboard goes
+    // back to the editor, the caret after the text.
     void InsertPanelText(const QString& text);
+
+    // F6 and Ctrl+Tab (forward), Shift+F6 and Ctrl+Shift+Tab (back): the
+    // keyboard goes round the editor, the preview and each open panel.
+    void CycleFocus(bool forward);
 
     // The settings: layout and theme, then the "FmMain" set (placement, the
     // three options, the language index), from and to the file the settings
@@ -143,6 +159,16 @@ private:
     void ShowEditorMenu(const QPoint& at);
     void SpreadWindowFont();
     void SetUpFindAndZoom();
+    void SetUpKeyboardReach();
+    // The items the window carries out itself beside the documented ones:
+    // View's Full Screen, Options' Minimise to Tray, Help's Keyboard
+    // Shortcuts and Welcome Text.
+    void BuildWindowItems();
+    void SetFullScreen(bool on);
+    // The parts CycleFocus goes round, in order; a panel not open is null.
+    QList<QWidget*> FocusStops() const;
+    // A panel just opened takes the keyboard when it was opened from the keyboard.
+    void FocusOpenedPanel(QWidget* frame);
     void FindAndZoomLoad(const TIniFile& ini);
     void FindAndZoomSave(TIniFile& ini) const;
     // The preview when it has the keyboard focus, else the editor.
@@ -161,9 +187,7 @@ private:
 
     void ShowAutoSaveState();
     void ShowPreviewState();
-    // Hands text to the error box once the event being handled (a keystroke)
-    // is done, so that the box never takes the keys that follow it.
-    void ReportAfterThisEvent(const QString& text);
+    void ShowCaretPosition();
 
     // The shared handlers of the window's own items, one branch per sender.
     void EOnClick(QObject* sender);
@@ -191,8 +215,16 @@ private:
     // that keep a state of their own.
     TMessageKeeper* message_ = nullptr;
     TStatusBar* status_ = nullptr;
+    TNoticeBar* notices_ = nullptr;
     TTrayIcon* tray_ = nullptr;
     TLanguagesMenu* languages_ = nullptr;
+    TInputOrigin* inputOrigin_ = nullptr;
+    THelpWindows* help_ = nullptr;
+    QAction* fullScreenItem_ = nullptr;
+    QAction* minimizeToTrayItem_ = nullptr;
+    QAction* followEditingItem_ = nullptr;
+    TPreviewShare* previewShare_ = nullptr;
+    bool maximizedBeforeFullScreen_ = false;
 
     // The smiles frame and the table/list builder frame exist exactly while
     // their panels are shown.

@@ -11,9 +11,8 @@
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
 #include "editor/MenuBar.h"
-#include "editor/MessageKeeper.h"
 #include "editor/PanelPlacement.h"
-#include "editor/StatusBar.h"
+#include "editor/PreviewShare.h"
 #include "ui_Fm_Main.h"
 
 // The main window's bars: menus and toolbars filled from the action list, the
@@ -86,6 +85,7 @@ void TFmMain::BuildMenusAndToolbars() {
     f.mnu_Help->addSeparator()->setVisible(false);
     AddItems(dm_, f.mnu_Help, {I::About});
     f.mnu_Tools->menuAction()->setVisible(false);
+    BuildWindowItems();
 
     // The editor's context menu shows the items of the Edit menu.
     pop_Editor = new QMenu(this);
@@ -148,18 +148,19 @@ void TFmMain::BuildMenuBarItems() {
             GuardedSlot([this](auto&&...) { EOnClick(ui_->mnu_Table); }));
     connect(tableButton_, &TSplitButton::DropDownRequested, this,
             GuardedSlot([this](auto&&...) { EOnPopup(ui_->mnu_Table); }));
+    // The picker from the keyboard: the item after the Insert menu's closing
+    // separator opens it as the Table button's arrow does.
+    auto* tableSize = new QAction(this);
+    tableSize->setObjectName(QStringLiteral("mnu_Ins_TableSize"));
+    tableSize->setIcon(f.mnu_Table->icon());
+    f.mnu_Insert->addAction(tableSize);
+    connect(tableSize, &QAction::triggered, this,
+            GuardedSlot([this](auto&&...) { EOnPopup(ui_->mnu_Table); }));
 
     f.tbar_Menu->InsertRightAlignment(help, QStringLiteral("sep_Menu_2"));
 
     connect(f.mnu_Opt_Defaults, &QAction::triggered, this,
             GuardedSlot([this](auto&&...) { EOnClick(ui_->mnu_Opt_Defaults); }));
-}
-
-// The auto-save's failure shows while AutoSave is on.
-void TFmMain::ShowAutoSaveState() {
-    const TAutoSaver& saver = message_->AutoSaver();
-    status_->ShowAutoSaveState(ui_->mnu_Opt_AutoSave->isChecked() && saver.Failing(),
-                               saver.LastError());
 }
 
 void TFmMain::ArrangePanels() {
@@ -169,6 +170,7 @@ void TFmMain::ArrangePanels() {
     resizeDocks({f.pnl_Table, f.pnl_Smiles}, {196, 178}, Qt::Horizontal);
     f.pnl_Table->hide();
     f.pnl_Smiles->hide();
+    previewShare_ = new TPreviewShare(f.pnl_Back, f.pnl_Preview);
     auto* placer = new TFloatingPanelPlacer(this);
     for (QDockWidget* panel : {f.pnl_Preview, f.pnl_Table, f.pnl_Smiles}) {
         placer->Watch(panel);

@@ -23,6 +23,7 @@
 #include "editor/Frm_Find.h"
 #include "editor/LanguagesMenu.h"
 #include "editor/PanelPlacement.h"
+#include "editor/PreviewShare.h"
 #include "editor/SpellingMenu.h"
 #include "markup/Frm_Html.h"
 #include "ui_Fm_Main.h"
@@ -49,6 +50,13 @@ const QString kPSelectionKey =
     QStringLiteral("Dock_Menu.tbar_Menu.mnu_Options.mnu_Opt_PSelection.<P>.Checked");
 const QString kShortTagsKey =
     QStringLiteral("Dock_Menu.tbar_Menu.mnu_Options.mnu_Opt_ShortTags.<P>.Checked");
+const QString kMinimizeToTrayKey =
+    QStringLiteral("Dock_Menu.tbar_Menu.mnu_Options.mnu_Opt_MinimizeToTray.<P>.Checked");
+const QString kFollowEditingKey =
+    QStringLiteral("Dock_Menu.tbar_Menu.mnu_View.mnu_View_FollowEditing.<P>.Checked");
+// The preview's share of the height it has with the editor, in thousandths.
+const QString kPreviewShareKey = QStringLiteral("pnl_Back.Dock_T2.pnl_Preview.<P>.HeightShare");
+constexpr int kShareUnits = 1000;
 const QString kLanguageTagKey =
     QStringLiteral("Dock_Menu.tbar_Menu.mnu_View.mnu_View_Languages.<P>.Tag");
 // Which language the index stood for: its file's name and its identifier.
@@ -247,9 +255,9 @@ void TFmMain::PropStorageLoad(const TIniFile& ini) {
         ApplyPlacement(stored);
     }
     const std::pair<QAction*, const QString*> options[] = {
-        {ui_->mnu_Opt_AutoSave, &kAutoSaveKey},
-        {ui_->mnu_Opt_PSelection, &kPSelectionKey},
-        {ui_->mnu_Opt_ShortTags, &kShortTagsKey},
+        {ui_->mnu_Opt_AutoSave, &kAutoSaveKey},   {ui_->mnu_Opt_PSelection, &kPSelectionKey},
+        {ui_->mnu_Opt_ShortTags, &kShortTagsKey}, {minimizeToTrayItem_, &kMinimizeToTrayKey},
+        {followEditingItem_, &kFollowEditingKey},
     };
     for (const auto& [item, key] : options) {
         if (const std::optional<bool> checked = set.BoolValue(*key)) {
@@ -263,6 +271,8 @@ void TFmMain::PropStorageLoad(const TIniFile& ini) {
                                set.IntValue(kLanguageIdKey, 1, INT_MAX).value_or(0)});
     }
     spelling_->SetChoice(set.Value(kSpellingKey).trimmed());
+    previewShare_->SetShare(set.IntValue(kPreviewShareKey, 1, kShareUnits - 1).value_or(0) /
+                            double(kShareUnits));
 }
 
 void TFmMain::PropStorageSave(TIniFile& ini) const {
@@ -271,6 +281,12 @@ void TFmMain::PropStorageSave(TIniFile& ini) const {
     set.SetValue(kAutoSaveKey, TPropStorMan::FromBool(ui_->mnu_Opt_AutoSave->isChecked()));
     set.SetValue(kPSelectionKey, TPropStorMan::FromBool(ui_->mnu_Opt_PSelection->isChecked()));
     set.SetValue(kShortTagsKey, TPropStorMan::FromBool(ui_->mnu_Opt_ShortTags->isChecked()));
+    set.SetValue(kMinimizeToTrayKey, TPropStorMan::FromBool(minimizeToTrayItem_->isChecked()));
+    set.SetValue(kFollowEditingKey, TPropStorMan::FromBool(followEditingItem_->isChecked()));
+    if (previewShare_->Share() > 0) {
+        set.SetValue(kPreviewShareKey,
+                     QString::number(qRound(previewShare_->Share() * kShareUnits)));
+    }
     const TLanguageChoice& language = languages_->Choice();
     set.SetValue(kLanguageTagKey, QString::number(language.tag));
     set.SetValue(kLanguageFileKey, language.file);

@@ -10,7 +10,9 @@
 #include "editor/ActionTable.h"
 #include "editor/ColorButton.h"
 #include "editor/Fm_Main.h"
+#include "editor/HelpWindows.h"
 #include "editor/MenuBar.h"
+#include "editor/NoticeBar.h"
 #include "editor/StatusBar.h"
 #include "editor/TrayIcon.h"
 #include "ui_Fm_Main.h"
@@ -30,7 +32,14 @@ struct TWindowParts {
     TColorButton* btn_Color;
     QSystemTrayIcon* TrayIcon;
     TStatusBar& status;
+    TNoticeBar& notices;
+    THelpWindows& help;
 };
+
+// An item the form does not hold, found by its name.
+void SetItemText(TWindowParts& p, const char* name, const QString& text) {
+    p.window.findChild<QAction*>(QLatin1String(name))->setText(text);
+}
 
 void SetMenuTitle(QMenu* menu, const QString& text) {
     menu->setTitle(text);
@@ -115,6 +124,24 @@ const TTextRows<TWindowParts> kTexts(QStringLiteral("FmMain"), {
     {52, "Preview failed", [](TWindowParts& p, const QString& t) { p.status.SetPreviewFailedText(t); }},
     {53, "Formatting commands insert nothing: no tags in \"%1\".", [](TWindowParts& p, const QString& t) { p.status.SetMissingTagsText(t); }},
     {54, "The earlier auto-saved message could not be read; it is kept as \"%1\".", [](TWindowParts& p, const QString& t) { p.status.SetPreviousKeptText(t); }},
+    {55, "&Table Size...", [](TWindowParts& p, const QString& t) { SetItemText(p, "mnu_Ins_TableSize", t); }},
+    {56, "The message could not be auto-saved; it is still here in the editor, and AutoSave tries again at your next change. %1", [](TWindowParts& p, const QString& t) { p.notices.SetWording(TNoticeBar::TTopic::AutoSave, t); }},
+    {57, "The preview cannot be updated. %1", [](TWindowParts& p, const QString& t) { p.notices.SetWording(TNoticeBar::TTopic::Preview, t); }},
+    {58, "Ln %1, Col %2", [](TWindowParts& p, const QString& t) { p.status.SetPositionText(t); }},
+    {59, "%1 characters", [](TWindowParts& p, const QString& t) { p.status.SetLengthText(t); }},
+    {60, "Zoom %1%", [](TWindowParts& p, const QString& t) { p.status.SetZoomText(t); }},
+    {61, "AutoSave on", [](TWindowParts& p, const QString& t) { p.status.SetAutoSaveOnText(t); }},
+    {62, "AutoSave off", [](TWindowParts& p, const QString& t) { p.status.SetAutoSaveOffText(t); }},
+    {63, "&Full Screen", [](TWindowParts& p, const QString& t) { SetItemText(p, "mnu_View_FullScreen", t); }},
+    {64, "&Minimise to Tray", [](TWindowParts& p, const QString& t) { SetItemText(p, "mnu_Opt_MinimizeToTray", t); }},
+    {65, "&Keyboard Shortcuts", [](TWindowParts& p, const QString& t) { SetItemText(p, "mnu_Help_Shortcuts", t); }},
+    {66, "&Welcome Text", [](TWindowParts& p, const QString& t) { SetItemText(p, "mnu_Help_Welcome", t); }},
+    {67, "Command", [](TWindowParts& p, const QString& t) { p.help.SetCommandHeading(t); }},
+    {68, "Keys", [](TWindowParts& p, const QString& t) { p.help.SetKeysHeading(t); }},
+    {69, "Next Pane", [](TWindowParts& p, const QString& t) { SetItemText(p, "act_View_NextPane", t); }},
+    {70, "Previous Pane", [](TWindowParts& p, const QString& t) { SetItemText(p, "act_View_PrevPane", t); }},
+    {71, "Preview Follows &Editing", [](TWindowParts& p, const QString& t) { SetItemText(p, "mnu_View_FollowEditing", t); }},
+    {72, "&Color", [](TWindowParts& p, const QString& t) { SetItemText(p, "mnu_Color", t); }},
 });
 // clang-format on
 
@@ -125,6 +152,6 @@ const TTextTable& TFmMain::Texts() {
 }
 
 void TFmMain::ApplyTexts(const TTextLookup& lookup) {
-    TWindowParts parts{*this, *ui_, btn_Color, tray_->TrayIcon(), *status_};
+    TWindowParts parts{*this, *ui_, btn_Color, tray_->TrayIcon(), *status_, *notices_, *help_};
     kTexts.Apply(lookup, parts);
 }

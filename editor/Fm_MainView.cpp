@@ -9,6 +9,7 @@
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
 #include "editor/Frm_Find.h"
+#include "editor/StatusBar.h"
 #include "editor/WheelZoom.h"
 #include "editor/ZoomLevels.h"
 #include "markup/Frm_Html.h"
@@ -106,6 +107,7 @@ void TFmMain::SetEditorZoom(int percent) {
         font.setPointSizeF(font.pointSizeF() * percent / 100.0);
     }
     ui_->memo_Main->setFont(font);
+    status_->ShowZoom(percent);
 }
 
 void TFmMain::SetPreviewZoom(int percent) {

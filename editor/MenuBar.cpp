@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QActionEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -76,7 +77,9 @@ QAction* TMenuBar::AddSlot(QAction* before, QWidget* widget, const QString& text
     auto* item = new QAction(text, this);
     item->setObjectName(objectName);
     widget->setParent(this);
-    slots_.append({item, widget});
+    const auto* button = qobject_cast<QToolButton*>(widget);
+    slots_.append({item, widget,
+                   button != nullptr && button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon});
     insertAction(before, item);
     return item;
 }
@@ -259,11 +262,15 @@ bool TMenuBar::event(QEvent* event) {
         case QEvent::LayoutRequest:  // a slot widget changed its size
         case QEvent::StyleChange:
         case QEvent::FontChange:
+            FitSlotButtons();
             updateGeometry();
             PlaceSlotWidgets();
             update();
             break;
         case QEvent::Resize:
+            FitSlotButtons();
+            PlaceSlotWidgets();
+            break;
         case QEvent::Show:
         case QEvent::Polish:
             PlaceSlotWidgets();
@@ -272,6 +279,27 @@ bool TMenuBar::event(QEvent* event) {
             break;
     }
     return result;
+}
+
+void TMenuBar::FitSlotButtons() {
+    if (fitting_) {
+        return;  // the buttons' own changes of size come back here
+    }
+    fitting_ = true;
+    const auto show = [this](Qt::ToolButtonStyle style) {
+        for (const Slot& slot : std::as_const(slots_)) {
+            if (slot.compactable) {
+                static_cast<QToolButton*>(slot.widget)->setToolButtonStyle(style);
+            }
+        }
+    };
+    show(Qt::ToolButtonTextBesideIcon);
+    const int lines = Arrange(width()).lines;
+    show(Qt::ToolButtonIconOnly);
+    if (Arrange(width()).lines == lines) {
+        show(Qt::ToolButtonTextBesideIcon);
+    }
+    fitting_ = false;
 }
 
 void TMenuBar::PlaceSlotWidgets() {
@@ -404,4 +432,15 @@ void TSplitButton::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QToolButton::mousePressEvent(event);
+}
+
+void TSplitButton::keyPressEvent(QKeyEvent* event) {
+    const bool altDown =
+        event->key() == Qt::Key_Down && event->modifiers().testFlag(Qt::AltModifier);
+    if (altDown || (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)) {
+        emit DropDownRequested();
+        event->accept();
+        return;
+    }
+    QToolButton::keyPressEvent(event);
 }

@@ -59,6 +59,9 @@ private:
     struct Slot {
         QAction* item;
         QWidget* widget;
+        // A button that shows its text beside its icon, which it drops while
+        // the bar would need more lines for it.
+        bool compactable;
     };
     struct Arrangement {
         QList<QRect> rects;  // by index in actions(); invalid where nothing is drawn
@@ -73,17 +76,22 @@ private:
     QAction* ItemAt(const QPoint& pos) const;
     QPoint HiddenPlace(const QPoint& pos) const;
     void PlaceSlotWidgets();
+    // The slot buttons show their texts where the items fit on one line with
+    // them, and their icons alone where that takes a line less.
+    void FitSlotButtons();
     void PlaceMenu(QMenu* menu) const;
 
     QList<Slot> slots_;
     bool fullRepaintAsked_ = false;
+    bool fitting_ = false;
     // The bar's own style. style() gives it only while no style sheet is set:
     // under one it gives the sheet's style, which wraps this one.
     const class TMenuBarStyle* barStyle_ = nullptr;
 };
 
-// A tool button with a face and a drop-down arrow, where the arrow raises
-// DropDownRequested instead of opening a menu.
+// A tool button with a face and a drop-down arrow, where the arrow (or Alt+Down
+// and F4 while the button has the focus) raises DropDownRequested instead of
+// opening a menu.
 class TSplitButton : public QToolButton {
     Q_OBJECT
 public:
@@ -94,4 +102,5 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };

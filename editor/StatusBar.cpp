@@ -38,7 +38,10 @@ TStatusBar::TStatusBar(QStatusBar* bar)
     : QObject(bar),
       lbl_AutoHint(new TElidedLabel(bar)),
       autoSaveState_(StateLabel(bar, QStringLiteral("lbl_AutoSaveState"))),
-      previewState_(StateLabel(bar, QStringLiteral("lbl_PreviewState"))) {
+      previewState_(StateLabel(bar, QStringLiteral("lbl_PreviewState"))),
+      position_(StateLabel(bar, QStringLiteral("lbl_Position"))),
+      length_(StateLabel(bar, QStringLiteral("lbl_Length"))),
+      zoom_(StateLabel(bar, QStringLiteral("lbl_Zoom"))) {
     autoSave_.label = autoSaveState_;
     preview_.label = previewState_;
     lbl_AutoHint->setObjectName(QStringLiteral("lbl_AutoHint"));
@@ -71,10 +74,73 @@ void TStatusBar::ShowNotice() {
     }
 }
 
-void TStatusBar::ShowAutoSaveState(bool failing, const QString& error) {
-    autoSave_.failing = failing;
+void TStatusBar::ShowAutoSaveState(bool on, bool failing, const QString& error) {
+    autoSaveOn_ = on;
+    autoSave_.failing = on && failing;
     autoSave_.error = error;
+    ShowAutoSave();
+}
+
+// A failure says so; otherwise the label says whether the message is kept.
+void TStatusBar::ShowAutoSave() {
     Show(autoSave_);
+    if (!autoSave_.failing) {
+        autoSaveState_->setText(autoSaveOn_ ? autoSaveOnText_ : autoSaveOffText_);
+    }
+}
+
+// Until the window has given the texts, the counts wait for them.
+void TStatusBar::ShowPosition(int line, int column) {
+    line_ = line;
+    column_ = column;
+    if (!positionText_.isEmpty()) {
+        position_->setText(positionText_.arg(line_).arg(column_));
+    }
+}
+
+void TStatusBar::ShowLength(qsizetype characters) {
+    characters_ = characters;
+    if (!lengthText_.isEmpty()) {
+        length_->setText(lengthText_.arg(characters_));
+    }
+}
+
+void TStatusBar::ShowZoom(int percent) {
+    zoomPercent_ = percent;
+    if (!zoomText_.isEmpty()) {
+        zoom_->setText(zoomText_.arg(zoomPercent_));
+    }
+}
+
+void TStatusBar::ShowCounts() {
+    ShowPosition(line_, column_);
+    ShowLength(characters_);
+    ShowZoom(zoomPercent_);
+}
+
+void TStatusBar::SetPositionText(const QString& text) {
+    positionText_ = text;
+    ShowCounts();
+}
+
+void TStatusBar::SetLengthText(const QString& text) {
+    lengthText_ = text;
+    ShowCounts();
+}
+
+void TStatusBar::SetZoomText(const QString& text) {
+    zoomText_ = text;
+    ShowCounts();
+}
+
+void TStatusBar::SetAutoSaveOnText(const QString& text) {
+    autoSaveOnText_ = text;
+    ShowAutoSave();
+}
+
+void TStatusBar::SetAutoSaveOffText(const QString& text) {
+    autoSaveOffText_ = text;
+    ShowAutoSave();
 }
 
 void TStatusBar::ShowPreviewState(bool failing, const QString& error) {
@@ -90,7 +156,7 @@ void TStatusBar::Show(const TFailureState& state) {
 
 void TStatusBar::SetAutoSaveFailedText(const QString& text) {
     autoSave_.text = text;
-    Show(autoSave_);
+    ShowAutoSave();
 }
 
 void TStatusBar::SetPreviewFailedText(const QString& text) {

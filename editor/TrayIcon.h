@@ -35,6 +35,9 @@ public:
     // unless a test puts in its own.
     void SetAvailability(std::function<bool()> available) { available_ = std::move(available); }
 
+    // Whether minimising hides the window in the tray (Options' Minimise to
+    // Tray); off, it keeps its task bar entry.
+    void SetMinimizeToTray(bool on) { minimizeToTray_ = on; }
     // The window's state has changed: once minimised, it goes into the tray.
     void WindowStateChanged();
     // The window comes back when it is minimised or in the tray; an open

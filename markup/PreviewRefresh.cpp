@@ -1,5 +1,8 @@
 #include "markup/PreviewRefresh.h"
 
+#include <algorithm>
+
+#include <QScrollBar>
 #include <QTimer>
 
 #include "app/LatestJobRunner.h"
@@ -16,8 +19,9 @@ TPreviewRefresh::TPreviewRefresh(TFrmHtml& view, ErrorSink report, QObject* pare
 
 TPreviewRefresh::~TPreviewRefresh() = default;
 
-void TPreviewRefresh::Refresh(const QString& message, Builder build) {
+void TPreviewRefresh::Refresh(const QString& message, Builder build, double editAt) {
     const quint64 ticket = ++ticket_;
+    editAt_ = editAt;
     if (message.size() >= kBackgroundFrom) {
         if (!builder_) {
             builder_ = std::make_unique<TLatestJobRunner>(
@@ -64,6 +68,26 @@ void TPreviewRefresh::Show(quint64 ticket, const QString& document, const QStrin
     // The view itself skips a document equal to the one it shows.
     view_.LoadDocument(document);
     view_.SetVerticalScrollPosition(position);
+    // A document read aside is not laid out yet; it keeps the position.
+    if (followEditing_ && editAt_ >= 0 && ticket == ticket_ && !view_.ReadingAside()) {
+        FollowEdit(editAt_);
+    }
+}
+
+// The page's parts stand in the order of the message's, so the share of the
+// message before the edit is near the share of the page above what it became.
+void TPreviewRefresh::FollowEdit(double share) {
+    const QScrollBar* bar = view_.html_Viewer->verticalScrollBar();
+    const int page = bar->pageStep();
+    const int at = qRound(std::clamp(share, 0.0, 1.0) * (bar->maximum() + page));
+    const int top = bar->value();
+    // A line's room around the place, so that it is not on the very edge.
+    const int margin = view_.html_Viewer->fontMetrics().height();
+    if (at < top) {
+        view_.SetVerticalScrollPosition(at - margin);
+    } else if (at > top + page) {
+        view_.SetVerticalScrollPosition(at - page + margin);
+    }
 }
 
 // After a long document was read whole, the view lays it out a stretch at a

@@ -16,12 +16,13 @@ class TLatestJobRunner;
 
 // The live preview's refresh: makes each new text of the message into its
 // preview document and shows that in the view, at the scroll position the
-// view had. The view takes each document that is newer than the one it
-// shows, never an older one. A long message's document is built on a thread
-// of its own, so that typing never waits for it, and a long document waits
-// while the view still lays out the one before. A document that cannot be
-// built (a missing template) is reported once for the whole run of failures,
-// and the view shows a short notice in its place until it can be built again.
+// view had; while it follows the editing, an edit that lands outside the part
+// of the page in view scrolls the view just enough to bring it in. The view takes each document
+// that is newer than the one it shows, never an older one. A long message's document is built on a
+// thread of its own, so that typing never waits for it, and a long document waits while the view
+// still lays out the one before. A document that cannot be built (a missing template) is reported
+// once for the whole run of failures, and the view shows a short notice in its place until it can
+// be built again.
 class TPreviewRefresh : public QObject {
     Q_OBJECT
 public:
@@ -47,8 +48,13 @@ public:
     // Waits for a build under way; no document is shown any more.
     ~TPreviewRefresh() override;
 
-    // The message now reads message; build makes its document.
-    void Refresh(const QString& message, Builder build);
+    // The message now reads message; build makes its document. editAt is
+    // where the edit lies in the message, as a share of its length from 0 to
+    // 1; a negative one names no place, and the view keeps its position.
+    void Refresh(const QString& message, Builder build, double editAt = -1);
+    // Whether the view follows the editing (on at first).
+    void SetFollowEditing(bool on) { followEditing_ = on; }
+    bool FollowEditing() const { return followEditing_; }
     // Waits for the document being built or read in the background, if any,
     // and shows it, as well as one that waits for the view.
     void FlushPreview();
@@ -65,12 +71,17 @@ private:
     bool HoldBack(quint64 ticket, const QString& document);
     void ShowWaiting(bool mayWait);
     void ShowFailure(const QString& text);
+    // Scrolls the view just enough to show the place at share of the page's
+    // height, where the page's part in view does not hold it.
+    void FollowEdit(double share);
 
     TFrmHtml& view_;
     TRepeatedFailure failure_;
     // Where the view was scrolled when the preview began to fail, to go back
     // to once it works again.
     int scrollBeforeFailure_ = 0;
+    bool followEditing_ = true;
+    double editAt_ = -1;       // of the latest text handed in
     quint64 ticket_ = 0;       // of the latest text handed in
     quint64 shownTicket_ = 0;  // of the text whose outcome the view shows
     // A long document held back while the view lays out the one before, with

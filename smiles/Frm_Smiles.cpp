@@ -1,11 +1,17 @@
 #include "smiles/Frm_Smiles.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "app/AppError.h"
 #include "app/Caption.h"
@@ -79,6 +85,10 @@ TFrmSmiles::TFrmSmiles(const QStringList& collections, SmileSetter setSmile,
     connect(FrmHtml, &TFrmHtml::ImageClicked, this,
             GuardedSlot([this](const QString& reference) { EOnImageClick(reference); }));
 
+    // The panel's keyboard stop is its page, where the arrows walk the smiles.
+    setFocusProxy(FrmHtml->html_Viewer);
+    FrmHtml->html_Viewer->installEventFilter(this);
+
     FrameResize();
     EOnCollection(cmb_Collection);
 }
@@ -110,6 +120,11 @@ void TFrmSmiles::EOnCollection(QObject* sender) {
     const int tab = pCtrl_Smiles->currentIndex();
     const QString group = tab >= 0 && tab < groups_.size() ? groups_[tab] : QString();
     FrmHtml->LoadDocument(SmilesPage(tbl_Smiles, collection, group, language));
+    markedSmile_ = -1;
+    // A page that has the keys offers its first smile to Enter at once.
+    if (FrmHtml->html_Viewer->hasFocus()) {
+        MarkSmile(0);
+    }
 }
 
 // The table is taken only once everything the panel needs of it is there,
@@ -158,6 +173,85 @@ void TFrmSmiles::EOnImageClick(const QString& reference) {
     if (!tag.isEmpty()) {
         emit InsertText(tag);
     }
+}
+
+QList<std::pair<int, QString>> TFrmSmiles::PagePictures() const {
+    QList<std::pair<int, QString>> pictures;
+    const QTextDocument* page = FrmHtml->html_Viewer->document();
+    for (QTextBlock block = page->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isImageFormat()) {
+                const QString source = fragment.charFormat().toImageFormat().name();
+                for (int i = 0; i < fragment.length(); ++i) {
+                    pictures.append({fragment.position() + i, source});
+                }
+            }
+        }
+    }
+    return pictures;
+}
+
+void TFrmSmiles::MarkSmile(int index) {
+    const QList<std::pair<int, QString>> pictures = PagePictures();
+    if (pictures.isEmpty()) {
+        return;
+    }
+    markedSmile_ = std::clamp(index, 0, int(pictures.size()) - 1);
+    QTextCursor mark(FrmHtml->html_Viewer->document());
+    mark.setPosition(pictures[markedSmile_].first);
+    mark.setPosition(pictures[markedSmile_].first + 1, QTextCursor::KeepAnchor);
+    FrmHtml->html_Viewer->setTextCursor(mark);
+    FrmHtml->html_Viewer->ensureCursorVisible();
+}
+
+bool TFrmSmiles::PageKey(int key) {
+    switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            MarkSmile(markedSmile_ < 0 ? 0 : markedSmile_ - 1);
+            return true;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            MarkSmile(markedSmile_ + 1);
+            return true;
+        case Qt::Key_Home:
+            MarkSmile(0);
+            return true;
+        case Qt::Key_End:
+            MarkSmile(std::numeric_limits<int>::max());
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space: {
+            const QList<std::pair<int, QString>> pictures = PagePictures();
+            if (markedSmile_ >= 0 && markedSmile_ < pictures.size()) {
+                const QString source = pictures[markedSmile_].second;
+                Guarded([this, &source] { EOnImageClick(source); });
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool TFrmSmiles::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FrmHtml->html_Viewer) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+                return PageKey(key->key());
+            }
+        } else if (event->type() == QEvent::FocusIn && markedSmile_ < 0) {
+            // Coming to the page from the keyboard, the first smile is ready for Enter.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::MouseFocusReason) {
+                MarkSmile(0);
+            }
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 const TTextTable& TFrmSmiles::Texts() {

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <QFrame>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -73,6 +75,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The page's keys: the arrows walk the smiles, Enter inserts the one marked.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Reads the collection's table in place of the one held and gives its
@@ -81,6 +85,13 @@ private:
     QStringList ReadTable(const QString& collection, const QString& language);
     void FillTabs(const QStringList& groups);
     void ShowChosenCollection();
+    // The pictures of the page in their order: where each stands in the
+    // page's document, and its source.
+    QList<std::pair<int, QString>> PagePictures() const;
+    // Marks the picture at index in PagePictures (kept within them) and
+    // scrolls it into view.
+    void MarkSmile(int index);
+    bool PageKey(int key);
 
     std::unique_ptr<Ui::TFrmSmiles> ui_;
     SmileSetter setSmile_;
@@ -91,4 +102,5 @@ private:
     // shows a long name cut short.
     QStringList groups_;
     QString tableCollection_;  // whose table tbl_Smiles holds; empty before the first
+    int markedSmile_ = -1;     // the picture the keys walk from; -1 before the first key
 };

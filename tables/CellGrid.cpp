@@ -72,6 +72,11 @@ bool TCellGrid::focusNextPrevChild(bool next) {
 
 void TCellGrid::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);
+    // Coming to a grid that has no current cell yet, the typing goes to the first.
+    if (!currentIndex().isValid() && model() != nullptr && model()->rowCount(rootIndex()) > 0 &&
+        model()->columnCount(rootIndex()) > 0) {
+        setCurrentIndex(model()->index(0, 0, rootIndex()));
+    }
     if (!closing_) {
         EditCurrent();
     }
@@ -81,8 +86,17 @@ void TCellGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     closing_ = true;
     QTableView::closeEditor(editor, hint);
     closing_ = false;
-    // Enter, Escape, or Tab in the last cell leave the focus on the grid with
-    // the current cell unchanged: its editor opens again.
+    // The item delegate ends an edit with Enter by submitting it.
+    if (hint == QAbstractItemDelegate::SubmitModelCache && currentIndex().isValid()) {
+        const QModelIndex current = currentIndex();
+        if (current.row() + 1 < model()->rowCount(rootIndex())) {
+            setCurrentIndex(model()->index(current.row() + 1, current.column(), rootIndex()));
+        } else {
+            emit PastLastRow();
+        }
+    }
+    // Escape, Tab in the last cell, or Enter in the last row leave the focus
+    // on the grid; the current cell's editor opens again.
     if (hasFocus()) {
         EditCurrent();
     }

@@ -201,16 +201,24 @@ void TFmTblSelect::Carry(TTblSelState::TOutcome outcome) {
 }
 
 void TFmTblSelect::SendInfo(bool accept) {
+    QPointer<TFrmTables> filled;
     if (accept) {
-        Guarded([this] {
+        Guarded([this, &filled] {
             if (target_ != nullptr) {
                 target_->trigger();
             }
             if (TFrmTables* frame = builder_ ? builder_() : nullptr) {
                 frame->RowsEdit()->setValue(state_.PickedRows());
                 frame->ColumnsEdit()->setValue(state_.PickedColumns());
+                filled = frame;
             }
         });
     }
     close();
+    // Closing hands the keyboard back to where it was before the picker;
+    // after a size is picked, the cells to fill are next.
+    if (filled != nullptr) {
+        filled->activateWindow();
+        filled->setFocus(Qt::OtherFocusReason);
+    }
 }

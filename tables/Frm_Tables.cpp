@@ -17,9 +17,15 @@ constexpr int kListColumnWidth = 110;
 constexpr int kStripSize = 5;
 constexpr int kListTypeCount = 3;
 
-// The translatable texts. Besides the form's, the frame keeps two it fills in
-// as it goes: the note on the limit and the count of hidden cells.
-using TNotes = std::pair<QString, QString>;
+// The translatable texts. Besides the form's, the frame keeps those it fills
+// in as it goes: the note on the limit, the count of hidden cells, and what
+// the button says in each mode.
+struct TNotes {
+    QString limit;
+    QString hidden;
+    QString insertTable;
+    QString insertList;
+};
 const TTextRows<Ui::TFrmTables, TNotes> kTexts(
     QStringLiteral("FrmTables"),
     {
@@ -30,7 +36,7 @@ const TTextRows<Ui::TFrmTables, TNotes> kTexts(
         {3, "Columns",
          [](Ui::TFrmTables& f, TNotes&, const QString& t) { f.lbl_Tbl_Cols->setText(t); }},
         {4, "Insert Table >>",
-         [](Ui::TFrmTables& f, TNotes&, const QString& t) { f.btn_InsertTable->setText(t); }},
+         [](Ui::TFrmTables&, TNotes& notes, const QString& t) { notes.insertTable = t; }},
         {5, "Bulleted",
          [](Ui::TFrmTables& f, TNotes&, const QString& t) { f.cmb_Tbl_Type->setItemText(0, t); }},
         {6, "Numbered",
@@ -44,9 +50,11 @@ const TTextRows<Ui::TFrmTables, TNotes> kTexts(
              }
          }},
         {9, "At most %1 rows and %1 columns.",
-         [](Ui::TFrmTables&, TNotes& notes, const QString& t) { notes.first = t; }},
+         [](Ui::TFrmTables&, TNotes& notes, const QString& t) { notes.limit = t; }},
         {10, "Hidden cells with text: %1. They come back when the grid grows.",
-         [](Ui::TFrmTables&, TNotes& notes, const QString& t) { notes.second = t; }},
+         [](Ui::TFrmTables&, TNotes& notes, const QString& t) { notes.hidden = t; }},
+        {11, "Insert List >>",
+         [](Ui::TFrmTables&, TNotes& notes, const QString& t) { notes.insertList = t; }},
     });
 
 }  // namespace
@@ -82,6 +90,12 @@ TFrmTables::TFrmTables(QWidget* parent, TTextLookup lookup)
     ApplyTexts(lookup_);
     connect(f.btn_InsertTable, &QPushButton::clicked, this,
             GuardedSlot([this](auto&&...) { EOnClick(); }));
+    // The builder's keyboard stop is its grid; Enter past the last row goes
+    // on to the button, where Enter inserts.
+    setFocusProxy(f.grid_Table);
+    f.btn_InsertTable->setAutoDefault(true);
+    connect(f.grid_Table, &TCellGrid::PastLastRow, this,
+            [this] { ui_->btn_InsertTable->setFocus(Qt::TabFocusReason); });
 }
 
 TFrmTables::~TFrmTables() = default;
@@ -101,8 +115,11 @@ const TTextTable& TFrmTables::Texts() {
 void TFrmTables::ApplyTexts(const TTextLookup& lookup) {
     TNotes notes;
     kTexts.Apply(lookup, *ui_, notes);
-    limitNote_ = notes.first;
-    hiddenNote_ = notes.second;
+    limitNote_ = notes.limit;
+    hiddenNote_ = notes.hidden;
+    insertTableText_ = notes.insertTable;
+    insertListText_ = notes.insertList;
+    ShowInsertText();
     UpdateNote();
 }
 
@@ -133,6 +150,12 @@ void TFrmTables::SetListMode(bool listMode) {
     f.sep_Tbl_Dims->setVisible(listMode);
     f.lbl_Tbl_Cols->setVisible(!listMode);
     f.edt_Tbl_Cols->setVisible(!listMode);
+    ShowInsertText();
+}
+
+// The button says what it inserts.
+void TFrmTables::ShowInsertText() {
+    ui_->btn_InsertTable->setText(listMode_ ? insertListText_ : insertTableText_);
 }
 
 void TFrmTables::EOnValueChange(QSpinBox* sender, int value) {

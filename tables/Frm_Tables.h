@@ -62,6 +62,7 @@ private:
     void EOnClick();
     void MakeFixedStripsThin();
     void UpdateNote();
+    void ShowInsertText();
 
     std::unique_ptr<Ui::TFrmTables> ui_;
     TGridModel* model_ = nullptr;
@@ -70,4 +71,6 @@ private:
     bool heldToLimit_ = false;  // a count typed above kMaxCount became kMaxCount
     QString limitNote_;
     QString hiddenNote_;
+    QString insertTableText_;
+    QString insertListText_;
 };

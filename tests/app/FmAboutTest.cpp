@@ -33,20 +33,6 @@ public slots:
     void Open(const QUrl& url) { opened.append(url); }
 };
 
-// A Windows executable whose header records the given link time.
-QByteArray FakePeExecutable(const QDateTime& linkTime) {
-    QByteArray pe(0x100, '\0');
-    pe[0] = 'M';
-    pe[1] = 'Z';
-    pe[0x3C] = char(0x80);  // where the PE header starts
-    pe.replace(0x80, 4, QByteArray("PE\0\0", 4));
-    const auto stamp = quint32(linkTime.toSecsSinceEpoch());
-    for (int i = 0; i < 4; ++i) {
-        pe[0x88 + i] = char((stamp >> (8 * i)) & 0xFF);
-    }
-    return pe;
-}
-
 const QDateTime kMidnightLink(QDate(2024, 2, 29), QTime(0, 0), Qt::UTC);
 
 class FmAboutTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include <QFile>
 
+#include "editor/NoticeBar.h"
 #include "markup/PreviewDocument.h"
 #include "markup/PreviewRefresh.h"
 #include "tests/editor/MainWindowFixture.h"
@@ -51,12 +52,14 @@ TEST_F(LongMessageWindow, AStaleDocumentIsNeverShown) {
     EXPECT_TRUE(recorder_.Errors().isEmpty());
 }
 
-// A build that fails in the background is reported as one at once is.
+// A build that fails in the background is shown as one at once is: above the
+// editor and in the preview, without a box.
 TEST_F(LongMessageWindow, ABackgroundBuildThatFailsShowsTheNotice) {
     ASSERT_TRUE(QFile::remove(folder_.File(kPreviewTemplateFile)));
     Memo()->SetText(LongMessage(QStringLiteral("end")));
     fm_->PreviewRefresh().FlushPreview();
     EXPECT_TRUE(fm_->PreviewRefresh().Failure().Failing());
     EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("The preview cannot be shown.")));
-    EXPECT_EVENTUALLY(recorder_.Errors().size() == 1);
+    EXPECT_EVENTUALLY(fm_->NoticeBar()->isVisible());
+    EXPECT_TRUE(recorder_.Errors().isEmpty());
 }

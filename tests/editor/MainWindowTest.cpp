@@ -16,6 +16,7 @@
 
 #include "editor/ColorButton.h"
 #include "editor/MenuBar.h"
+#include "editor/NoticeBar.h"
 #include "markup/Frm_Html.h"
 #include "tests/editor/MainWindowFixture.h"
 
@@ -263,6 +264,10 @@ TEST_F(MainWindow, ThePreviewKeepsItsScrollPosition) {
         text += QStringLiteral("line %1\n").arg(i);
     }
     Memo()->SetText(text);
+    // The edit is in the part of the page in view.
+    QTextCursor caret = Memo()->textCursor();
+    caret.setPosition(Memo()->document()->characterCount() / 2);
+    Memo()->setTextCursor(caret);
     QScrollBar* scroll = fm_->FrmPreview()->findChild<QTextBrowser*>()->verticalScrollBar();
     ASSERT_GT(scroll->maximum(), 100);
     const int middle = scroll->maximum() / 2;
@@ -338,72 +343,85 @@ TEST_F(NoReadMe, ReportsTheMissingReadMeAndStartsEmpty) {
     EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("a")));
 }
 
-TEST_F(MainWindow, AFailingAutoSaveIsReportedOnceAndThePreviewGoesOn) {
+// A failing auto-save never puts up a box: one raised by a keystroke took the
+// keys typed after it, and a space closed it unread. The notice above the
+// editor stays until a write succeeds.
+TEST_F(MainWindow, AFailingAutoSaveIsShownAboveTheEditorAndTheTypingGoesOn) {
     folder_.MakeFolder(QStringLiteral("message.txt"));
-    QTest::keyClicks(Memo(), QStringLiteral("abc"));
-    // The box comes once the keystroke is handled, never inside it.
-    EXPECT_TRUE(recorder_.Errors().isEmpty());
+    QTest::keyClicks(Memo(), QStringLiteral("ab c"));
     QCoreApplication::processEvents();
-    ASSERT_EQ(recorder_.Errors().size(), 1);
-    EXPECT_TRUE(recorder_.Errors().first().startsWith(QStringLiteral("Cannot create file")));
-    EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("abc")));
+    EXPECT_TRUE(recorder_.Errors().isEmpty()) << recorder_.Errors().join(u'\n').toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Memo()->Text(), QStringLiteral("ab c"));
+    EXPECT_EQ(QApplication::focusWidget(), Memo());
+    EXPECT_TRUE(fm_->NoticeBar()->isVisible());
+    const QString reason = QStringLiteral("Cannot create file \"%1\"")
+                               .arg(folder_.File(QStringLiteral("message.txt")));
+    EXPECT_TRUE(fm_->NoticeBar()->Text().contains(reason))
+        << fm_->NoticeBar()->Text().toStdString();
+    EXPECT_TRUE(
+        fm_->NoticeBar()->Text().startsWith(QStringLiteral("The message could not be auto-saved")));
+    EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("ab c")));
     EXPECT_EQ(fm_->AutoSaveStateLabel()->text(), QStringLiteral("AutoSave failed"));
+    EXPECT_TRUE(fm_->AutoSaveStateLabel()->toolTip().startsWith(reason));
 
     QDir(folder_.Path()).rmdir(QStringLiteral("message.txt"));
     QTest::keyClicks(Memo(), QStringLiteral("d"));
-    EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("abcd")));
-    EXPECT_TRUE(fm_->AutoSaveStateLabel()->text().isEmpty());
-    EXPECT_EQ(recorder_.Errors().size(), 1);
+    EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("ab cd")));
+    EXPECT_EQ(fm_->AutoSaveStateLabel()->text(), QStringLiteral("AutoSave on"));
+    EXPECT_FALSE(fm_->NoticeBar()->isVisible());
+    EXPECT_TRUE(recorder_.Errors().isEmpty());
 }
 
-// A missing template fails every preview build; the typing must go on, with
-// one report for the whole run of failures and a notice where the page was.
-TEST_F(MainWindow, AMissingTemplateIsReportedOnceAndTheTypingGoesOn) {
+// A missing template fails every preview build; the typing goes on, told of
+// by the notice above the editor and a notice where the page was, never by a box.
+TEST_F(MainWindow, AMissingTemplateIsShownWithoutABoxAndTheTypingGoesOn) {
     const QString templateFile = folder_.File(QStringLiteral("preview/Korvane.html"));
     const QByteArray shipped = folder_.Read(QStringLiteral("preview/Korvane.html"));
     ASSERT_TRUE(QFile::remove(templateFile));
     QTest::keyClicks(Memo(), QStringLiteral("ab"));
-    EXPECT_TRUE(recorder_.Errors().isEmpty());  // not inside the keystroke
     QCoreApplication::processEvents();
     QTest::keyClicks(Memo(), QStringLiteral("cd"));
     QCoreApplication::processEvents();
 
     EXPECT_EQ(Memo()->Text(), QStringLiteral("abcd"));
     EXPECT_EQ(AutoSaved(), Utf16File(QStringLiteral("abcd")));
-    ASSERT_EQ(recorder_.Errors().size(), 1);
-    EXPECT_TRUE(recorder_.Errors().first().startsWith(
-        QStringLiteral("Cannot open file \"%1\". ").arg(templateFile)));
+    EXPECT_TRUE(recorder_.Errors().isEmpty()) << recorder_.Errors().join(u'\n').toStdString();
+    const QString reason = QStringLiteral("Cannot open file \"%1\". ").arg(templateFile);
     EXPECT_EQ(fm_->PreviewStateLabel()->text(), QStringLiteral("Preview failed"));
-    EXPECT_EQ(fm_->PreviewStateLabel()->toolTip(), recorder_.Errors().first());
+    EXPECT_TRUE(fm_->PreviewStateLabel()->toolTip().startsWith(reason));
+    EXPECT_TRUE(fm_->NoticeBar()->isVisible());
+    EXPECT_TRUE(fm_->NoticeBar()->Text().contains(reason));
     EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("The preview cannot be shown.")));
     EXPECT_FALSE(fm_->PreviewDocument().contains(QStringLiteral("abcd")));
 
-    // Back in place, the next key brings the page back; a later failure is a
-    // new run and is reported again.
+    // Back in place, the next key brings the page back and the notices go.
     folder_.Write(QStringLiteral("preview/Korvane.html"), shipped);
     QTest::keyClicks(Memo(), QStringLiteral("e"));
     EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("abcde")));
     EXPECT_TRUE(fm_->PreviewStateLabel()->text().isEmpty());
+    EXPECT_FALSE(fm_->NoticeBar()->isVisible());
     ASSERT_TRUE(QFile::remove(templateFile));
     QTest::keyClicks(Memo(), QStringLiteral("f"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(recorder_.Errors().size(), 2);
+    EXPECT_TRUE(fm_->NoticeBar()->isVisible());
     EXPECT_EQ(Memo()->Text(), QStringLiteral("abcdef"));
+    EXPECT_TRUE(recorder_.Errors().isEmpty());
 }
 
 // A template missing at the start: the window comes up all the same, says so
-// once, and the typing goes on.
+// above the editor, and the typing goes on.
 TEST_F(MainWindow, ThePreviewCanFailFromTheStart) {
     fm_.reset();
     dm_.reset();
     ASSERT_TRUE(QFile::remove(folder_.File(QStringLiteral("preview/Korvane.html"))));
     Start();
     QCoreApplication::processEvents();
-    EXPECT_EQ(recorder_.Errors().size(), 1);
+    EXPECT_TRUE(recorder_.Errors().isEmpty());
     EXPECT_EQ(fm_->PreviewStateLabel()->text(), QStringLiteral("Preview failed"));
+    EXPECT_TRUE(fm_->NoticeBar()->isVisible());
     QTest::keyClicks(Memo(), QStringLiteral("x"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(recorder_.Errors().size(), 1);
     EXPECT_EQ(Memo()->Text(), QStringLiteral("x"));
 }
 

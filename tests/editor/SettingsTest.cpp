@@ -1,3 +1,4 @@
+#include <QCursor>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
@@ -275,6 +276,9 @@ TEST_F(Settings, TheStatusBarsNoticesFollowTheLanguage) {
     const QString catalogue = folder_.File(QStringLiteral("tags/Korvane.ini"));
     ASSERT_TRUE(QFile::remove(catalogue));
     ASSERT_TRUE(QFile::remove(folder_.File(QStringLiteral("preview/Korvane.html"))));
+    // Away from the window: a part that the notice above the editor moves
+    // under the pointer would put its own hint in the notice's place.
+    QCursor::setPos(-1000, -1000);
     Start();
     QCoreApplication::processEvents();
     EXPECT_EQ(

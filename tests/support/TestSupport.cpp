@@ -169,3 +169,16 @@ bool ClickImage(THtmlViewer* viewer, const QString& source) {
     }
     return false;
 }
+
+QByteArray FakePeExecutable(const QDateTime& linkTime) {
+    QByteArray pe(0x100, '\0');
+    pe[0] = 'M';
+    pe[1] = 'Z';
+    pe[0x3C] = char(0x80);  // where the PE header starts
+    pe.replace(0x80, 4, QByteArray("PE\0\0", 4));
+    const auto stamp = quint32(linkTime.toSecsSinceEpoch());
+    for (int i = 0; i < 4; ++i) {
+        pe[0x88 + i] = char((stamp >> (8 * i)) & 0xFF);
+    }
+    return pe;
+}

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -79,6 +80,10 @@ bool UnderAddressSanitizer();
 // The bytes of a PNG picture of side by side pixels in one colour, for tests
 // that need an image file whose size tells where it came from.
 QByteArray PngPicture(int side, Qt::GlobalColor colour = Qt::red);
+
+// A Windows executable whose header records the given link time, which the
+// About box reads as the build's time.
+QByteArray FakePeExecutable(const QDateTime& linkTime);
 
 // The repository's data/ folder.
 QString SourceDataFolder();

@@ -126,9 +126,12 @@ TEST_F(FrmTables, ListModeThenTableModeKeepsOneColumn) {
     EXPECT_TRUE(Shown("edt_Tbl_Rows"));
     EXPECT_FALSE(Shown("lbl_Tbl_Cols"));
     EXPECT_FALSE(Shown("edt_Tbl_Cols"));
+    // The button says what it inserts.
+    EXPECT_EQ(Find<QPushButton>("btn_InsertTable")->text(), QStringLiteral("Insert List >>"));
 
     frame_->SetListMode(false);
     EXPECT_FALSE(frame_->ListMode());
+    EXPECT_EQ(Find<QPushButton>("btn_InsertTable")->text(), QStringLiteral("Insert Table >>"));
     EXPECT_EQ(Cols()->value(), 1);
     EXPECT_EQ(Grid()->columnWidth(0), 55);
     EXPECT_FALSE(Shown("tbar_Table_Caption"));
