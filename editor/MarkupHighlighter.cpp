@@ -73,6 +73,9 @@ int ScanLineRoles(const ib2html::LineScanner& scanner, const QString& line, int 
     return next;
 }
 
+// The misspelled words' wave where the theme names no colour of its own.
+const QColor kMisspelledRed(0xC4, 0x16, 0x1C);
+
 TMarkupColors MarkupColors(const QPalette& palette, const QColor& misspelled) {
     TMarkupColors colors;
     colors.tag = palette.color(QPalette::Link);
@@ -266,10 +269,11 @@ void TMarkupHighlighter::ApplySpelling(const std::vector<TTextSpan>& misspelled,
             continue;
         }
         QTextCharFormat format = FormatFor(roles[std::size_t(word.start)]);
-        format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-        if (colors_.misspelled.isValid()) {
-            format.setUnderlineColor(colors_.misspelled);
-        }
+        // A wave of its own: the style's spell-check underline is a thin
+        // dotted line in some styles, easy to miss.
+        format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        format.setUnderlineColor(colors_.misspelled.isValid() ? colors_.misspelled
+                                                              : kMisspelledRed);
         setFormat(word.start, word.length, format);
     }
 }

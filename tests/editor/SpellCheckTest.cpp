@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -10,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include "editor/MessageBuffer.h"
 #include "editor/SpellingMenu.h"
@@ -335,6 +337,26 @@ TEST_F(SpellingBuffer, IgnoreAndAddToDictionaryUnmarkTheWord) {
     ASSERT_TRUE(personal.open(QIODevice::ReadOnly));
     EXPECT_EQ(personal.readAll(), QByteArray("wrod\n"));
     EXPECT_EQ(changes_, 0);  // the text never changed
+}
+
+// A misspelled word carries a red wave whatever the style would draw for a
+// spelling mark.
+TEST_F(SpellingBuffer, AMisspelledWordCarriesARedWave) {
+    Make({dictionary_.Folder()}, Latin1Dictionary::kCode);
+    SetText(QStringLiteral("hose and wrod"));
+    const int at = int(memo_.document()->toPlainText().indexOf(QStringLiteral("wrod")));
+    const QTextBlock block = memo_.document()->findBlock(at);
+    bool waved = false;
+    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+        if (range.start <= at - block.position() &&
+            at - block.position() < range.start + range.length) {
+            waved = range.format.underlineStyle() == QTextCharFormat::WaveUnderline;
+            const QColor color = range.format.underlineColor();
+            EXPECT_GT(color.red(), 2 * std::max(color.green(), color.blue()))
+                << color.name().toStdString();
+        }
+    }
+    EXPECT_TRUE(waved);
 }
 
 TEST_F(SpellingBuffer, TheSubmenuPicksTheDictionaryOrTurnsCheckingOff) {
