@@ -116,7 +116,8 @@ QString SmilesPage(const TCollectionTable& table, const QString& collection, con
 }
 
 QString ImageTagFor(const TCollectionTable& table, const QString& pictureFile) {
-    if (table.RecordCount() == 0) {
+    // Every Link contains the empty name: it would pick the first record.
+    if (pictureFile.isEmpty() || table.RecordCount() == 0) {
         return {};
     }
     const qsizetype linkColumn = table.Column(kLinkColumn);

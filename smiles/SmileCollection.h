@@ -63,5 +63,6 @@ QString SmilesPage(const TCollectionTable& table, const QString& collection, con
 
 // What a click on a picture of a collection other than the forum's inserts:
 // "[img]", Link, "[/img]" for the first record whose Link contains the
-// picture file name (case-sensitive); empty when none does.
+// picture file name (case-sensitive); empty when none does, and for an
+// empty picture file name.
 QString ImageTagFor(const TCollectionTable& table, const QString& pictureFile);

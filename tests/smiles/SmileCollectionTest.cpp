@@ -184,6 +184,7 @@ TEST(SmileCollectionClick, TheFirstRecordWhoseLinkHoldsThePictureGivesTheImageTa
         {"bigcat.gif", "[img]http://img.korvane.example/x/bigcat.gif[/img]"},
         {"CAT.gif", ""},  // the test is case-sensitive
         {"dog.gif", ""},  // a Link without "://" does not hold its picture's name
+        {"", ""},         // every Link holds the empty name, which names no picture
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ImageTagFor(table, QString::fromUtf8(c.picture)), QString::fromUtf8(c.inserted))
