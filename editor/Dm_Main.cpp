@@ -109,12 +109,8 @@ void TDmMain::UpdateFormatActions() {
     }
 }
 
-bool TDmMain::SetSmile(const QString& code, const QString& markup) {
-    if (str_Smiles_.Contains(code)) {
-        return false;
-    }
-    str_Smiles_.Append(code, markup);
-    return true;
+void TDmMain::SetSmile(const QString& code, const QString& markup) {
+    str_Smiles_.SetValue(code, markup);
 }
 
 void TDmMain::CreateActions() {

@@ -48,9 +48,9 @@ public:
     // Every command, in list order.
     const QList<QAction*>& aLst_Main() const { return aLst_Main_; }
 
-    // Adds code=markup to the smile map unless the code (letter case
-    // ignored) is there already; true when it was added.
-    bool SetSmile(const QString& code, const QString& markup);
+    // Sets the smile map's entry of code (letter case ignored) to markup,
+    // replacing the markup it had, or adds it at the end.
+    void SetSmile(const QString& code, const QString& markup);
     // Points the settings store at another file (the settings file, or the
     // defaults file for the length of one load or save).
     void PointStoreAt(const QString& fileName) { PropStorMan_.SetFileName(fileName); }

@@ -30,7 +30,7 @@ class TFrmSmiles;
 class TFrmSmiles : public QFrame {
     Q_OBJECT
 public:
-    // Sets the smile map entry of a code, unless the map has one already.
+    // Sets the smile map entry of a code to the markup of the picture clicked.
     using SmileSetter = std::function<void(const QString& code, const QString& markup)>;
     // The name of the active interface language ("English" for the built-in).
     using LanguageSource = std::function<QString()>;

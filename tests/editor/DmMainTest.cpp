@@ -28,3 +28,23 @@ TEST(DmMainCreation, MissingCatalogueAndSmilesFolderGiveEmptyListsSilently) {
     EXPECT_TRUE(dm.str_Collections().isEmpty());
     EXPECT_TRUE(recorder.Errors().isEmpty());
 }
+
+// The picture last clicked for a code is the one the preview shows, whatever
+// the letter case of the code.
+TEST(DmMainSmileMap, SettingACodeAgainReplacesItsMarkup) {
+    ErrorRecorder recorder;
+    TempProgramFolder folder(true);
+    TDmMain dm;
+    dm.SetSmile(QStringLiteral("smile"), QStringLiteral("[img]smile.gif[/img]"));
+    dm.SetSmile(QStringLiteral("Smile"), QStringLiteral("[img]smile.png[/img]"));
+
+    EXPECT_EQ(dm.str_Smiles().Value(QStringLiteral("SMILE")),
+              QStringLiteral("[img]smile.png[/img]"));
+    EXPECT_EQ(dm.str_Smiles().Lines().filter(QStringLiteral("smile.")),
+              QStringList{QStringLiteral("smile=[img]smile.png[/img]")});
+    const QString document = dm.BuildPreview(QStringLiteral(":smile:"));
+    EXPECT_TRUE(document.contains(QStringLiteral("<img src=\"smile.png\"")))
+        << document.toStdString();
+    EXPECT_FALSE(document.contains(QStringLiteral("smile.gif"))) << document.toStdString();
+    EXPECT_TRUE(recorder.Errors().isEmpty());
+}
