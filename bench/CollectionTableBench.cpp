@@ -55,6 +55,20 @@ BENCHMARK(BM_OpenCollectionTable)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+// What the start makes of the forum's own collection: its table read and the
+// smile map built from it. The shipped collection has 50 smiles.
+void BM_ForumSmileMap(benchmark::State& state) {
+    const int smiles = int(state.range(0));
+    const QByteArray bytes = TableBytes(smiles);
+    for (auto _ : state) {
+        TCollectionTable table;
+        table.Load(bytes, QStringLiteral("smiles/Korvane.csv"));
+        benchmark::DoNotOptimize(ForumSmileMap(table));
+    }
+    state.SetItemsProcessed(state.iterations() * smiles);
+}
+BENCHMARK(BM_ForumSmileMap)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -16,6 +16,8 @@
 #include "editor/MessageBuffer.h"
 #include "markup/BrowserPreview.h"
 #include "markup/PreviewDocument.h"
+#include "smiles/CollectionTable.h"
+#include "smiles/SmileCollection.h"
 
 namespace {
 
@@ -89,6 +91,25 @@ void TDmMain::DataModuleCreate() {
     ListSubFolders(ProgramFolder() + QStringLiteral("smiles/"), collections);
     str_Collections_ = collections;
     UpdateFormatActions();
+    LoadForumSmiles();
+}
+
+// The forum shows every code of its own collection as the smile's picture,
+// typed by hand or restored with the message as well as clicked in the panel,
+// so the map knows them all before the first preview. A table that cannot be
+// read leaves the map to the panel's clicks: the panel says what is wrong
+// with it when the collection is chosen, and the start stays quiet.
+void TDmMain::LoadForumSmiles() {
+    if (!str_Collections_.contains(kForumCollection)) {
+        return;
+    }
+    try {
+        TCollectionTable table;
+        table.Open(CollectionTablePath(ProgramFolder(), kForumCollection));
+        str_Smiles_ = ForumSmileMap(table);
+    } catch (const AppError&) {
+        // The map stays as the panel's clicks fill it.
+    }
 }
 
 void TDmMain::SetShortTagsSource(std::function<bool()> source) {

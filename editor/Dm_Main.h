@@ -41,7 +41,8 @@ public:
     const TTagCatalogue& str_Tags() const { return str_Tags_; }
     // The smile collection names, in folder-listing order.
     const QStringList& str_Collections() const { return str_Collections_; }
-    // The smile map: smile code name -> preview markup.
+    // The smile map: smile code name -> preview markup. It holds every smile
+    // of the forum's own collection from the start.
     const TNameValueList& str_Smiles() const { return str_Smiles_; }
     // The sixteen colour identifiers of the colour command.
     const QStringList& str_w3Colors() const { return str_w3Colors_; }
@@ -121,6 +122,7 @@ private:
     void CreateActions();
     void RunAction(QAction* action);
     void DataModuleCreate();
+    void LoadForumSmiles();
     void ApplyTexts(const TTextLookup& lookup);
 
     void FormatSelection(const TActionRow& row);

@@ -58,6 +58,23 @@ QString SmileMarkup(const QString& pictureFile) {
     return QStringLiteral("[img]") + pictureFile + QStringLiteral("[/img]");
 }
 
+TNameValueList ForumSmileMap(const TCollectionTable& table) {
+    TNameValueList smiles;
+    if (table.RecordCount() == 0) {
+        return smiles;
+    }
+    const qsizetype linkColumn = table.Column(kLinkColumn);
+    for (qsizetype r = 0; r < table.RecordCount(); ++r) {
+        const QString link = table.Value(r, linkColumn);
+        const QString picture = PictureFileName(link);
+        const QString code = SmileCode(picture);
+        if (!link.isEmpty() && !code.isEmpty()) {
+            smiles.SetValue(code, SmileMarkup(picture));
+        }
+    }
+    return smiles;
+}
+
 QStringList CollectionGroups(const TCollectionTable& table, const QString& language) {
     QStringList groups;
     if (table.RecordCount() == 0) {

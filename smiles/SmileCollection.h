@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/NameValueList.h"
+
 class TCollectionTable;
 
 // What the smiles panel makes of a collection and its table: the files it
@@ -37,6 +39,13 @@ QString ClickedPictureFile(const QString& reference);
 QString SmileCode(const QString& pictureFile);
 // What the preview shows for that code: "[img]", the file name, "[/img]".
 QString SmileMarkup(const QString& pictureFile);
+
+// The smile map of the forum's own collection, in table order: each record's
+// code with the markup of its picture, as a click on that picture sets them;
+// of two records with one code (letter case ignored) the later counts. A
+// record whose Link names no picture (empty, or ending in "/") gives none.
+// Raises AppError when the table has records but no Link column.
+TNameValueList ForumSmileMap(const TCollectionTable& table);
 
 // The most groups, and the most smiles in one group, of a collection that the
 // panel shows. A tab bar lays all its tabs out again at every tab it is given,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "editor/Dm_Main.h"
 #include "tests/support/TestSupport.h"
 
@@ -27,6 +29,27 @@ TEST(DmMainCreation, MissingCatalogueAndSmilesFolderGiveEmptyListsSilently) {
     EXPECT_TRUE(dm.str_Tags().Actions().IsEmpty());
     EXPECT_TRUE(dm.str_Collections().isEmpty());
     EXPECT_TRUE(recorder.Errors().isEmpty());
+}
+
+// The forum's own collection is read once at creation into the smile map; a
+// table that cannot be read leaves the map empty and the start quiet.
+TEST(DmMainCreation, TheSmileMapHoldsTheForumsCollectionFromTheStart) {
+    ErrorRecorder recorder;
+    TempProgramFolder folder;
+    folder.MakeFolder(QStringLiteral("smiles/Korvane"));
+    folder.Write(QStringLiteral("smiles/Korvane.csv"),
+                 "Group.English;Name.English;Link\r\nFaces;Wink;wink\r\nFaces;Cat;cat\r\n");
+    {
+        TDmMain dm;
+        EXPECT_EQ(dm.str_Smiles().Lines(), QStringList({QStringLiteral("wink=[img]wink.gif[/img]"),
+                                                        QStringLiteral("cat=[img]cat.gif[/img]")}));
+    }
+    QFile::remove(folder.File(QStringLiteral("smiles/Korvane.csv")));
+    {
+        TDmMain dm;
+        EXPECT_TRUE(dm.str_Smiles().IsEmpty());
+    }
+    EXPECT_TRUE(recorder.Errors().isEmpty()) << recorder.Errors().join(u'\n').toStdString();
 }
 
 // The picture last clicked for a code is the one the preview shows, whatever

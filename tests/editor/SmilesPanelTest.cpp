@@ -60,25 +60,52 @@ TEST_F(SmilesPanel, AForumSmileReplacesTheSelectionByItsCodeAndThePreviewShowsIt
         ClickImage(Frame()->FrmHtml->html_Viewer, QStringLiteral("smiles\\Korvane\\wink.gif")));
     EXPECT_EQ(Memo()->Text(), QStringLiteral("say :wink: there"));
     EXPECT_EQ(Memo()->SelStart(), 10);
-    EXPECT_EQ(dm_->str_Smiles().Lines(), QStringList({QStringLiteral("wink=[img]wink.gif[/img]")}));
+    EXPECT_EQ(dm_->str_Smiles().Value(QStringLiteral("wink")),
+              QStringLiteral("[img]wink.gif[/img]"));
     EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("<img src=\"wink.gif\"")));
     EXPECT_EQ(PreviewPicture(QStringLiteral("wink.gif")), QSize(20, 20));
 
+    const qsizetype known = dm_->str_Smiles().Count();
     ASSERT_TRUE(
         ClickImage(Frame()->FrmHtml->html_Viewer, QStringLiteral("smiles\\Korvane\\wink.gif")));
     EXPECT_EQ(Memo()->Text(), QStringLiteral("say :wink::wink: there"));
-    EXPECT_EQ(dm_->str_Smiles().Count(), 1);
+    EXPECT_EQ(dm_->str_Smiles().Count(), known);
+    EXPECT_EQ(dm_->str_Smiles().Lines().filter(QStringLiteral("wink")),
+              QStringList({QStringLiteral("wink=[img]wink.gif[/img]")}));
+    EXPECT_TRUE(recorder_.Errors().isEmpty()) << recorder_.Errors().join(u'\n').toStdString();
+}
+
+// The forum shows each code of its own collection as the smile's picture, so
+// the preview does from the start: typed by hand, in any letter case, and in
+// the message the next start restores, with the panel never opened.
+TEST_F(SmilesPanel, ForumSmileCodesPreviewAsPicturesWithoutThePanel) {
+    Memo()->SetText(QStringLiteral(":Wink: :COOL: :nosuchsmile:"));
+    const QString& document = fm_->PreviewDocument();
+    EXPECT_TRUE(
+        document.contains(QStringLiteral("<img src=\"wink.gif\" border=0> "
+                                         "<img src=\"cool.gif\" border=0> :nosuchsmile:")))
+        << document.toStdString();
+    EXPECT_EQ(PreviewPicture(QStringLiteral("cool.gif")), QSize(20, 20));
+    EXPECT_EQ(fm_->SmilesFrame(), nullptr);
+
+    fm_.reset();
+    dm_.reset();
+    folder_.Write(QStringLiteral("message.txt"), Utf16File(QStringLiteral("back :sad:")));
+    Start();
+    EXPECT_TRUE(fm_->PreviewDocument().contains(QStringLiteral("back <img src=\"sad.gif\"")))
+        << fm_->PreviewDocument().toStdString();
     EXPECT_TRUE(recorder_.Errors().isEmpty()) << recorder_.Errors().join(u'\n').toStdString();
 }
 
 TEST_F(SmilesPanel, AnotherCollectionsSmileInsertsItsAddressWhichThePreviewShowsFromTheFolder) {
     Memo()->SetText(QString());
+    const QStringList smiles = dm_->str_Smiles().Lines();
     Item("vis_Smiles")->trigger();
     ASSERT_TRUE(
         ClickImage(Frame()->FrmHtml->html_Viewer, QStringLiteral("smiles\\Extra\\pizza.gif")));
     const QString address = QStringLiteral("http://img.korvane.example/extra/pizza.gif");
     EXPECT_EQ(Memo()->Text(), QStringLiteral("[img]%1[/img]").arg(address));
-    EXPECT_TRUE(dm_->str_Smiles().IsEmpty());
+    EXPECT_EQ(dm_->str_Smiles().Lines(), smiles);
     EXPECT_EQ(PreviewPicture(address), QSize(20, 20));
 }
 

@@ -191,3 +191,22 @@ TEST(SmileCollectionClick, TheFirstRecordWhoseLinkHoldsThePictureGivesTheImageTa
             << c.picture;
     }
 }
+
+TEST(SmileCollectionForumMap, EveryRecordsCodeWithItsPictureInTableOrder) {
+    const TCollectionTable table =
+        Table(QStringLiteral("Group.English;Name.English;Link\r\n"
+                             "Faces;Wink;wink\r\n"
+                             "Faces;Big smile;big.smile\r\n"
+                             "Faces;Cool;http://img.korvane.example/s/cool.png\r\n"
+                             "Faces;No file;http://img.korvane.example/s/\r\n"
+                             "Faces;No link;\r\n"
+                             "Faces;Wink again;http://img.korvane.example/t/WINK.png\r\n"));
+    EXPECT_EQ(ForumSmileMap(table).Lines(),
+              QStringList({QStringLiteral("wink=[img]WINK.png[/img]"),
+                           QStringLiteral("big.smile=[img]big.smile.gif[/img]"),
+                           QStringLiteral("cool=[img]cool.png[/img]")}));
+
+    EXPECT_TRUE(ForumSmileMap(Table(QStringLiteral("Link\r\n"))).IsEmpty());
+    EXPECT_EQ(ErrorOf([] { ForumSmileMap(Table(QStringLiteral("Name.English\r\nWink\r\n"))); }),
+              QStringLiteral("Column \"Link\" not found in \"/p/smiles/T.csv\""));
+}
