@@ -275,7 +275,7 @@ void TDmMain::SpecialsCommand(const TActionRow& row) {
             text = CommandUi().AskEMail(PropStorMan_, DialogOwner());
             break;
         case TActionId::SpecBrowser:
-            ShowInBrowser(ProgramFolder(), BuildPreview(),
+            ShowInBrowser(ProgramFolder(), BuildBrowserPreview(),
                           [this](const QUrl& url) { OpenInBrowser(url); });
             break;
         default:
@@ -361,12 +361,23 @@ QString TDmMain::BuildPreview(const QString& message) const {
     return PreviewBuilder()(message);
 }
 
+QString TDmMain::BuildBrowserPreview() const {
+    const TMessageBuffer* buffer = Buffer();
+    const QString pictures = ProgramFolder() + QStringLiteral("smiles/") + kForumCollection + u'/';
+    return PreviewBuilder(BrowserSmiles(str_Smiles_, pictures))(buffer != nullptr ? buffer->Text()
+                                                                                  : QString());
+}
+
 std::function<QString(const QString&)> TDmMain::PreviewBuilder() const {
+    return PreviewBuilder(str_Smiles_);
+}
+
+std::function<QString(const QString&)> TDmMain::PreviewBuilder(const TNameValueList& smiles) const {
     const QString templatePath = ProgramFolder() + kPreviewTemplateFile;
     if (!previewTemplate_ || previewTemplate_->Path() != templatePath) {
         previewTemplate_ = std::make_shared<TPreviewTemplate>(templatePath);
     }
-    return [previewTemplate = previewTemplate_, smiles = str_Smiles_,
+    return [previewTemplate = previewTemplate_, smiles,
             base = addresses_.ImageServerBase](const QString& message) {
         return BuildPreviewDocument(*previewTemplate, message, smiles, base);
     };

@@ -103,6 +103,9 @@ public:
     // everything it reads, so that it may run on another thread. The
     // template is read again only when its file has changed.
     std::function<QString(const QString&)> PreviewBuilder() const;
+    // The document of the current message for Preview.html: the same, but
+    // with the smiles' pictures named where a browser finds them.
+    QString BuildBrowserPreview() const;
 
     // The message the commands work on, set by the main window that shows
     // it; without one the commands that need it do nothing. Their dialogs
@@ -133,6 +136,7 @@ private:
     // Hands url to the desktop's browser; raises what to do when none starts.
     void OpenInBrowser(const QUrl& url) const;
     bool ShortTags() const;
+    std::function<QString(const QString&)> PreviewBuilder(const TNameValueList& smiles) const;
     // The buffer of the message, or null while there is none.
     TMessageBuffer* Buffer() const;
     QWidget* DialogOwner() const;

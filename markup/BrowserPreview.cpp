@@ -34,7 +34,49 @@ qsizetype FirstElementAt(const QString& document) {
     }
 }
 
+// The file address of path with every character but letters, digits, "-._~"
+// and "/" percent-encoded: a colon, bracket or parenthesis of a folder's
+// name would otherwise meet the converter's tag and smile rules.
+QString EncodedFileAddress(const QString& path) {
+    const QString absolute = path.startsWith(u'/') ? path : u'/' + path;
+    return QStringLiteral("file://") +
+           QString::fromLatin1(QUrl::toPercentEncoding(absolute, QByteArrayLiteral("/")));
+}
+
+const QString kImageOpen = QStringLiteral("[img]");
+const QString kImageClose = QStringLiteral("[/img]");
+
+// The picture name of a smile's markup "[img]NAME[/img]" when NAME is a bare
+// file name; empty for any other markup.
+QString BarePicture(const QString& markup) {
+    if (markup.size() <= kImageOpen.size() + kImageClose.size() ||
+        !markup.startsWith(kImageOpen, Qt::CaseInsensitive) ||
+        !markup.endsWith(kImageClose, Qt::CaseInsensitive)) {
+        return {};
+    }
+    const QString name =
+        markup.mid(kImageOpen.size(), markup.size() - kImageOpen.size() - kImageClose.size());
+    for (const QChar c : {u'/', u'\\', u':', u'['}) {
+        if (name.contains(c)) {
+            return {};
+        }
+    }
+    return name;
+}
+
 }  // namespace
+
+TNameValueList BrowserSmiles(const TNameValueList& smiles, const QString& pictureFolder) {
+    TNameValueList result;
+    for (const TNameValueList::Entry& smile : smiles.Entries()) {
+        const QString picture = BarePicture(smile.value);
+        result.Append(smile.name,
+                      picture.isEmpty()
+                          ? smile.value
+                          : kImageOpen + EncodedFileAddress(pictureFolder + picture) + kImageClose);
+    }
+    return result;
+}
 
 QString WithBrowserPreviewPolicy(const QString& document) {
     QString result = document;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "app/NameValueList.h"
+
 class QUrl;
 
 // What a web browser may do with the browser preview file: show pictures
@@ -22,6 +24,14 @@ inline const QString kBrowserPreviewPolicy = QStringLiteral(
 // and comments, where a browser applies it before anything else of the
 // document is read.
 QString WithBrowserPreviewPolicy(const QString& document);
+
+// The smile map for the browser's copy of the preview. The preview view finds
+// a smile's bare picture name ("[img]wink.gif[/img]") in the collection
+// folders, but a browser looks for it beside Preview.html, where there is
+// none: here each value that shows a bare picture name names the picture by
+// its file address in pictureFolder (ending in "/") instead, percent-encoded
+// so that the converter passes it through as it stands. Other values stay.
+TNameValueList BrowserSmiles(const TNameValueList& smiles, const QString& pictureFolder);
 
 // "Preview in browser": writes the preview document, with the policy above,
 // to Preview.html in the program folder (programFolder ends in "/") and hands

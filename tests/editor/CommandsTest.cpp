@@ -389,6 +389,24 @@ TEST_F(Commands, PreviewInBrowserWritesThePreviewFileAndOpensIt) {
     EXPECT_EQ(ui_->openedUrls.size(), 1);
 }
 
+// A browser looks for a bare picture name beside Preview.html: the file names
+// the forum's smiles by their place in the collection's folder instead, while
+// the preview keeps the bare names it finds by itself.
+TEST_F(Commands, PreviewInBrowserNamesTheSmilesPicturesWhereTheyLie) {
+    buffer_.SetText(QStringLiteral(":wink:"));
+    Run("act_Spec_Browser");
+    const QByteArray written = folder_.Read(QStringLiteral("Preview.html"));
+    const QString file = QString::fromUtf16(
+        reinterpret_cast<const char16_t*>(written.constData() + 2), (written.size() - 2) / 2);
+    const QUrl picture =
+        QUrl::fromLocalFile(folder_.File(QStringLiteral("smiles/Korvane/wink.gif")));
+    EXPECT_TRUE(
+        file.contains(QStringLiteral("<img src=\"%1\"").arg(picture.toString(QUrl::FullyEncoded))))
+        << file.toStdString();
+    EXPECT_TRUE(QFile::exists(picture.toLocalFile()));
+    EXPECT_TRUE(dm_.BuildPreview().contains(QStringLiteral("<img src=\"wink.gif\"")));
+}
+
 TEST(CommandsAddresses, TheForumServerIsASetting) {
     ErrorRecorder recorder;
     TempProgramFolder folder;

@@ -140,4 +140,27 @@ TEST(ShowInBrowser, OpensNothingWhenTheFileCannotBeWritten) {
     EXPECT_TRUE(opened.urls.isEmpty());
 }
 
+TEST(BrowserSmiles, ABarePictureNameBecomesItsFileAddressInTheFolder) {
+    TNameValueList smiles;
+    smiles.Append("wink", "[img]wink.gif[/img]");
+    smiles.Append("Odd", "[IMG]odd (1).gif[/IMG]");
+    smiles.Append("web", "[img]http://img.korvane.example/s/web.gif[/img]");
+    smiles.Append("sub", "[img]sub/x.gif[/img]");
+    smiles.Append("text", "no picture");
+    const TNameValueList browser = BrowserSmiles(smiles, "/p/my [smiles]:)/Korvane/");
+    EXPECT_EQ(
+        browser.Lines(),
+        QStringList({"wink=[img]file:///p/my%20%5Bsmiles%5D%3A%29/Korvane/wink.gif[/img]",
+                     "Odd=[img]file:///p/my%20%5Bsmiles%5D%3A%29/Korvane/odd%20%281%29.gif[/img]",
+                     "web=[img]http://img.korvane.example/s/web.gif[/img]",
+                     "sub=[img]sub/x.gif[/img]", "text=no picture"}));
+
+    // The converter hands the address on untouched.
+    TempProgramFolder folder(true);
+    EXPECT_TRUE(BuildPreviewDocument(folder.File(kPreviewTemplateFile), ":wink: :)", browser,
+                                     "http://img.korvane.example")
+                    .contains("<img src=\"file:///p/my%20%5Bsmiles%5D%3A%29/Korvane/wink.gif\" "
+                              "border=0> <img src=http://img.korvane.example/s/smile.gif>"));
+}
+
 }  // namespace
