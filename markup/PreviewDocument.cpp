@@ -1,6 +1,9 @@
 #include "markup/PreviewDocument.h"
 
+#include <optional>
 #include <string>
+
+#include <QSet>
 
 #include "app/FileIo.h"
 #include "app/TextCodec.h"
@@ -28,10 +31,56 @@ QString WithCrLfLines(const QString& text) {
     return result;
 }
 
+namespace {
+
+// Whether replacing codes can make a code appear that the text did not hold:
+// a new ":name:" has to take a colon from a value, or hold a whole value
+// within its name. longestName is set to the longest name's length.
+bool ReplacingMakesNoCodes(const TNameValueList& smiles, qsizetype& longestName) {
+    longestName = 0;
+    qsizetype shortestValue = -1;
+    for (const TNameValueList::Entry& smile : smiles.Entries()) {
+        if (smile.value.contains(u':')) {
+            return false;
+        }
+        longestName = qMax(longestName, smile.name.size());
+        if (shortestValue < 0 || smile.value.size() < shortestValue) {
+            shortestValue = smile.value.size();
+        }
+    }
+    return longestName < shortestValue;
+}
+
+// Every text of at most longest characters that stands between two colons
+// of text, case-folded.
+QSet<QString> TextsBetweenColons(const QString& text, qsizetype longest) {
+    QSet<QString> found;
+    for (qsizetype open = text.indexOf(u':'); open >= 0; open = text.indexOf(u':', open + 1)) {
+        for (qsizetype close = text.indexOf(u':', open + 1);
+             close >= 0 && close - open - 1 <= longest; close = text.indexOf(u':', close + 1)) {
+            found.insert(text.mid(open + 1, close - open - 1).toCaseFolded());
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
 QString ReplaceSmileCodes(const QString& message, const TNameValueList& smiles) {
+    // A pass over the whole message for every entry would cost each keystroke
+    // a pass per smile of the forum's collection. Where no replacement can
+    // make a new code, an entry whose code the message does not hold cannot
+    // change it, and one pass finds which codes it holds.
+    qsizetype longestName = 0;
+    std::optional<QSet<QString>> held;
+    if (smiles.Count() > 1 && ReplacingMakesNoCodes(smiles, longestName)) {
+        held = TextsBetweenColons(message, longestName);
+    }
     QString text = message;
     for (const TNameValueList::Entry& smile : smiles.Entries()) {
-        text.replace(u':' + smile.name + u':', smile.value, Qt::CaseInsensitive);
+        if (!held || held->contains(smile.name.toCaseFolded())) {
+            text.replace(u':' + smile.name + u':', smile.value, Qt::CaseInsensitive);
+        }
     }
     return text;
 }

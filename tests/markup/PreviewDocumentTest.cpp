@@ -57,6 +57,32 @@ TEST(ReplaceSmileCodes, EntriesApplyInListOrderWithoutRegardToCase) {
     EXPECT_EQ(ReplaceSmileCodes(":a:", reversed), ":b:");
 }
 
+// A map like the forum's collection, whose values hold no colon: codes that
+// share a colon, codes in another case and codes the map lacks.
+TEST(ReplaceSmileCodes, AManyEntriesMapReplacesAsEntryByEntry) {
+    TNameValueList smiles;
+    for (const char* code : {"b", "a", "wink", "big.smile", "ÄÖ", "z:z", ""}) {
+        const QString name = QString::fromUtf8(code);
+        smiles.Append(name, QStringLiteral("[img]%1.gif[/img]").arg(QString(name).remove(u':')));
+    }
+    const struct {
+        const char* message;
+        const char* expected;
+    } cases[] = {
+        {":a:b:", ":a[img]b.gif[/img]"},  // b comes first in the map and takes the colon
+        {":b:a:", "[img]b.gif[/img]a:"},
+        {":WINK::Big.Smile: :äö:", "[img]wink.gif[/img][img]big.smile.gif[/img] [img]ÄÖ.gif[/img]"},
+        {":z:z: :cool: wink:", "[img]zz.gif[/img] :cool: wink:"},
+        {"a::b", "a[img].gif[/img]b"},
+        {"no codes", "no codes"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReplaceSmileCodes(QString::fromUtf8(c.message), smiles),
+                  QString::fromUtf8(c.expected))
+            << c.message;
+    }
+}
+
 class PreviewDocument : public ::testing::Test {
 protected:
     QString Build(const QString& message, const TNameValueList& smiles = {}) {
