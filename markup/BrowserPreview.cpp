@@ -43,6 +43,18 @@ QString EncodedFileAddress(const QString& path) {
            QString::fromLatin1(QUrl::toPercentEncoding(absolute, QByteArrayLiteral("/")));
 }
 
+// The elements WithoutNavigation renames, and the prefix of their new names.
+const QLatin1String kNavigatingElements[] = {QLatin1String("meta"), QLatin1String("base"),
+                                             QLatin1String("form")};
+const QString kInertPrefix = QStringLiteral("x-");
+
+// What ends a tag's name: the white space of an HTML reader (a CR is read as
+// a line feed), "/" and ">".
+bool EndsTagName(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'/' ||
+           c == u'>';
+}
+
 const QString kImageOpen = QStringLiteral("[img]");
 const QString kImageClose = QStringLiteral("[/img]");
 
@@ -78,6 +90,36 @@ TNameValueList BrowserSmiles(const TNameValueList& smiles, const QString& pictur
     return result;
 }
 
+QString WithoutNavigation(const QString& document) {
+    QString result;
+    qsizetype copied = 0;
+    for (qsizetype at = document.indexOf(u'<'); at >= 0; at = document.indexOf(u'<', at + 1)) {
+        qsizetype name = at + 1;
+        if (name < document.size() && document[name] == u'/') {
+            ++name;
+        }
+        // Each of the names has four letters: no longer a look than that, so
+        // that a run of "<" costs no more than its length.
+        const qsizetype end = name + 4;
+        if (end > document.size() || (end < document.size() && !EndsTagName(document[end]))) {
+            continue;
+        }
+        const QStringView tag = QStringView(document).mid(name, 4);
+        for (const QLatin1String element : kNavigatingElements) {
+            if (tag.compare(element, Qt::CaseInsensitive) == 0) {
+                result.append(QStringView(document).mid(copied, name - copied))
+                    .append(kInertPrefix);
+                copied = name;
+                break;
+            }
+        }
+    }
+    if (copied == 0) {
+        return document;
+    }
+    return result.append(QStringView(document).mid(copied));
+}
+
 QString WithBrowserPreviewPolicy(const QString& document) {
     QString result = document;
     result.insert(FirstElementAt(document),
@@ -89,6 +131,6 @@ QString WithBrowserPreviewPolicy(const QString& document) {
 void ShowInBrowser(const QString& programFolder, const QString& document,
                    const std::function<void(const QUrl&)>& open) {
     const QString path = programFolder + kBrowserPreviewFile;
-    WriteBrowserPreview(path, WithBrowserPreviewPolicy(document));
+    WriteBrowserPreview(path, WithBrowserPreviewPolicy(WithoutNavigation(document)));
     open(QUrl::fromLocalFile(path));
 }

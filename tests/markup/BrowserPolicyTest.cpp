@@ -90,3 +90,104 @@ TEST(BrowserPreviewPolicy, AHostileMessageRunsNothingInARealBrowser) {
             << run.log.toStdString();
     }
 }
+
+namespace {
+
+// Each page of the browser copy in a frame of a page of the test's own, whose
+// script looks into it once it has loaded (file pages may read each other
+// here): whether the frame still shows the preview or went elsewhere, where
+// its relative addresses lead, and how wide its smile came out. Then it
+// clicks the page's button, which sends a form if there is one.
+const char* const kProbeScript = R"(<script>
+function probe(frame) {
+  let page = null;
+  try { page = frame.contentDocument; } catch (e) {}
+  const here = page && page.body &&
+      page.body.textContent.includes('this is how the forum shows your message');
+  let state = here ? 'page' : 'away';
+  if (here) {
+    state += page.baseURI.startsWith('file:') ? ' base-file' : ' base-other';
+    const smile = page.querySelector('img[src$="wink.gif"]');
+    if (smile) state += ' smile-' + smile.naturalWidth;
+    const button = page.querySelector('button');
+    if (button) button.click();
+  }
+  document.body.setAttribute('data-' + frame.id, state);
+}
+</script>)";
+
+}  // namespace
+
+// Moderation mode passes markup that takes the browser elsewhere by itself:
+// a refresh to a page that runs scripts of its own, a base address that sends
+// relative pictures to another host, a form. Preview.html stays where it is,
+// and shows the forum's smiles from their folder.
+TEST(BrowserPreviewPolicy, NothingTakesTheBrowserElsewhereAndSmilesShow) {
+    const QString chromium = FindChromium();
+    if (chromium.isEmpty()) {
+        GTEST_SKIP()
+            << "no chromium here; scripts/setup.sh installs it with QUILLORA_WITH_BROWSER=1";
+    }
+    TempProgramFolder folder(true);
+    TNameValueList smiles;
+    smiles.Append("wink", "[img]wink.gif[/img]");
+    const TNameValueList browserSmiles =
+        BrowserSmiles(smiles, folder.File(QStringLiteral("smiles/Korvane/")));
+    const struct {
+        const char* name;
+        const char* message;
+        const char* protectedState;
+        const char* bareState;  // the same page without protection: the trap is live
+    } cases[] = {
+        {"refresh",
+         "#moderation mode <meta http-equiv=\"refresh\" content=\"0; url=http://127.0.0.1:9/\">",
+         "page base-file", "away"},
+        {"base", "#moderation mode <base href=\"http://127.0.0.1:9/\">", "page base-file",
+         "page base-other"},
+        {"form",
+         "#moderation mode <form action=\"http://127.0.0.1:9/\"><button>send</button></form>",
+         "page base-file", "away"},
+        {"smile", ":wink:", "page base-file smile-20", "page base-file smile-0"},
+    };
+    QString probe = QString::fromUtf8(kProbeScript);
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        folder.MakeFolder(name);
+        const QString message = QString::fromUtf8(c.message);
+        const QString templatePath = folder.File(kPreviewTemplateFile);
+        const QString base = QStringLiteral("http://127.0.0.1:9");
+        ShowInBrowser(folder.File(name + u'/'),
+                      BuildPreviewDocument(templatePath, message, browserSmiles, base),
+                      [](const QUrl&) {});
+        WriteBrowserPreview(folder.File(name + QStringLiteral("/Bare.html")),
+                            BuildPreviewDocument(templatePath, message, smiles, base));
+        probe += QStringLiteral(
+                     "<iframe id=\"%1-protected\" src=\"%1/Preview.html\" "
+                     "onload=\"probe(this)\"></iframe>"
+                     "<iframe id=\"%1-bare\" src=\"%1/Bare.html\" "
+                     "onload=\"probe(this)\"></iframe>")
+                     .arg(name);
+    }
+    folder.Write(QStringLiteral("Probe.html"), probe.toUtf8());
+
+    QTemporaryDir profile;
+    QProcess browser;
+    browser.start(chromium,
+                  HeadlessChromiumArguments(profile.path())
+                      << QStringLiteral("--allow-file-access-from-files")
+                      << QStringLiteral("--virtual-time-budget=5000")
+                      << QStringLiteral("--dump-dom")
+                      << QUrl::fromLocalFile(folder.File(QStringLiteral("Probe.html"))).toString());
+    ASSERT_TRUE(browser.waitForFinished(90000));
+    const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+    for (const auto& c : cases) {
+        for (const auto& [kind, state] :
+             {std::pair("protected", c.protectedState), std::pair("bare", c.bareState)}) {
+            EXPECT_TRUE(dom.contains(QStringLiteral("data-%1-%2=\"%3\"")
+                                         .arg(QString::fromUtf8(c.name), QString::fromUtf8(kind),
+                                              QString::fromUtf8(state))))
+                << c.name << " " << kind << "\n"
+                << dom.toStdString();
+        }
+    }
+}

@@ -140,6 +140,30 @@ TEST(ShowInBrowser, OpensNothingWhenTheFileCannotBeWritten) {
     EXPECT_TRUE(opened.urls.isEmpty());
 }
 
+TEST(WithoutNavigation, MetaBaseAndFormTagsAreRenamedWhereABrowserWouldReadThem) {
+    const struct {
+        const char* document;
+        const char* expected;
+    } cases[] = {
+        {"<meta http-equiv=\"refresh\" content=\"0;url=http://x/\">",
+         "<x-meta http-equiv=\"refresh\" content=\"0;url=http://x/\">"},
+        {"<META/http-equiv=refresh>", "<x-META/http-equiv=refresh>"},
+        {"a<Base\thref=http://x/>b", "a<x-Base\thref=http://x/>b"},
+        {"<form\raction=http://x/><button>go</button></FORM >",
+         "<x-form\raction=http://x/><button>go</button></x-FORM >"},
+        {"<img alt=\"<base href=x>\">", "<img alt=\"<x-base href=x>\">"},
+        {"ends in <meta", "ends in <x-meta"},
+        // Other names, and what a browser reads as no tag at all, stay.
+        {"<metadata><formal><based>< meta></basement>",
+         "<metadata><formal><based>< meta></basement>"},
+        {"<<<<", "<<<<"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WithoutNavigation(QString::fromUtf8(c.document)), QString::fromUtf8(c.expected))
+            << c.document;
+    }
+}
+
 TEST(BrowserSmiles, ABarePictureNameBecomesItsFileAddressInTheFolder) {
     TNameValueList smiles;
     smiles.Append("wink", "[img]wink.gif[/img]");
