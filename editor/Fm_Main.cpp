@@ -177,12 +177,14 @@ void TFmMain::ColorCommand() {
 void TFmMain::EOnVisible(QObject* sender) {
     Ui::TFmMain& f = *ui_;
     if (sender == f.pnl_Smiles) {
+        // Ticked first: a frame that fails to start leaves the panel shown,
+        // and an unticked item would only show it again, which does nothing.
+        f.vis_Smiles->setChecked(!f.pnl_Smiles->isHidden());
         if (f.pnl_Smiles->isHidden()) {
             HidePanelFrame(f.pnl_Smiles);
         } else {
             ShowPanelFrame(f.pnl_Smiles);
         }
-        f.vis_Smiles->setChecked(!f.pnl_Smiles->isHidden());
     } else if (sender == f.pnl_Table) {
         if (f.pnl_Table->isHidden()) {
             HidePanelFrame(f.pnl_Table);

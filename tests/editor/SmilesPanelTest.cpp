@@ -126,3 +126,27 @@ TEST_F(SmilesPanel, ATableThatCannotBeReadLeavesThePanelEmptyUntilItIsShownAgain
     Item("vis_Smiles")->trigger();
     EXPECT_NE(Frame(), nullptr);
 }
+
+// A panel shown without the item (as the restored layout shows it at start)
+// whose frame fails to start stays shown and empty; the item shows that, and
+// each click toggles the panel, every showing trying again.
+TEST_F(SmilesPanel, AfterAFailedStartTheItemFollowsThePanelAndTheNextShowingRetries) {
+    const QByteArray bytes = folder_.Read(QStringLiteral("smiles/Extra.csv"));
+    QFile::remove(folder_.File(QStringLiteral("smiles/Extra.csv")));
+    QAction* item = Item("vis_Smiles");
+    Panel()->show();
+    ASSERT_EQ(recorder_.Errors().size(), 1);
+    EXPECT_EQ(fm_->SmilesFrame(), nullptr);
+    EXPECT_TRUE(Panel()->isVisible());
+    EXPECT_TRUE(item->isChecked());
+
+    folder_.Write(QStringLiteral("smiles/Extra.csv"), bytes);
+    item->trigger();
+    EXPECT_FALSE(Panel()->isVisible());
+    EXPECT_FALSE(item->isChecked());
+    item->trigger();
+    EXPECT_TRUE(Panel()->isVisible());
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_NE(Frame(), nullptr);
+    EXPECT_EQ(recorder_.Errors().size(), 1);
+}
