@@ -267,6 +267,19 @@ void TFrmSmiles::EOnLanguageChanged() {
     Guarded([this] {
         ApplyTexts(lookup_);
         FrameResize();
-        EOnCollection(cmb_Collection);
+        try {
+            EOnCollection(cmb_Collection);
+        } catch (...) {
+            // The tabs name the groups in the language before, which every
+            // click would ask of the table in the new one: they go, with
+            // their page, until a collection is read in this language.
+            ShowNoGroups();
+            throw;
+        }
     });
+}
+
+void TFrmSmiles::ShowNoGroups() {
+    FillTabs({});
+    FrmHtml->LoadDocument(EmptySmilesPage());
 }

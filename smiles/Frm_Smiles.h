@@ -66,7 +66,9 @@ public:
     TFrmHtml* FrmHtml = nullptr;
 
 public slots:
-    // The interface language changed: texts, layout, groups and page follow.
+    // The interface language changed: texts, layout, groups and page follow;
+    // where the table cannot be read in the new language, after the error
+    // there are no tabs and the page is empty.
     void EOnLanguageChanged();
 
 signals:
@@ -92,6 +94,8 @@ private:
     // scrolls it into view.
     void MarkSmile(int index);
     bool PageKey(int key);
+    // No tabs and an empty page.
+    void ShowNoGroups();
 
     std::unique_ptr<Ui::TFrmSmiles> ui_;
     SmileSetter setSmile_;

@@ -15,6 +15,7 @@ const QString kPageHead = QStringLiteral(
     "topmargin=\"5\" leftmargin=\"0\">"
     "<table align=center width=\"100%\" border=\"0\" cellspacing=\"1\" cellpadding=\"1\" "
     "bgcolor=#999999>");
+const QString kPageEnd = QStringLiteral("</table>");
 const QString kRowTemplate = QStringLiteral(
     "<tr bgcolor=#FFFFFF class=dats align=center><td><img src=\"smiles\\%1\\%2\" title=\"%3\" "
     "border=0></td></tr>");
@@ -129,7 +130,11 @@ QString SmilesPage(const TCollectionTable& table, const QString& collection, con
                                      table.Value(r, nameColumn).toHtmlEscaped());
         }
     }
-    return page + QStringLiteral("</table>");
+    return page + kPageEnd;
+}
+
+QString EmptySmilesPage() {
+    return kPageHead + kPageEnd;
 }
 
 QString ImageTagFor(const TCollectionTable& table, const QString& pictureFile) {

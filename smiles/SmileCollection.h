@@ -70,6 +70,9 @@ QStringList CollectionGroups(const TCollectionTable& table, const QString& langu
 QString SmilesPage(const TCollectionTable& table, const QString& collection, const QString& group,
                    const QString& language);
 
+// The page of no smiles: the page head alone.
+QString EmptySmilesPage();
+
 // What a click on a picture of a collection other than the forum's inserts:
 // "[img]", Link, "[/img]" for the first record whose Link contains the
 // picture file name (case-sensitive); empty when none does, and for an

@@ -263,14 +263,21 @@ TEST_F(FrmSmilesTest, ALanguageChangeReadsTheTableAgainInTheNewLanguage) {
     // The list starts where the longer caption ends.
     EXPECT_EQ(frame->cmb_Collection->x(), frame->lbl_Collection->geometry().right() + 1);
 
-    // A language the table has no columns for.
+    // A language the table has no columns for: the tabs of the language
+    // before go with their page, and nothing is left to ask the table again.
     language = QStringLiteral("Deutsch");
     frame->EOnLanguageChanged();
     EXPECT_EQ(errors.Errors(),
               QStringList({QStringLiteral("Column \"Group.Deutsch\" not found in \"%1\"")
                                .arg(folder.File(QStringLiteral("smiles/Korvane.csv")))}));
-    EXPECT_EQ(TabCaptions(tabs),
-              QStringList({QStringLiteral(u"Лица"), QStringLiteral(u"Животные")}));
+    EXPECT_EQ(tabs->count(), 0);
+    EXPECT_TRUE(Images().isEmpty());
+
+    language = QStringLiteral("English");
+    frame->EOnLanguageChanged();
+    EXPECT_EQ(TabCaptions(tabs), QStringList({QStringLiteral("Faces"), QStringLiteral("Animals")}));
+    EXPECT_EQ(Images().size(), 2);
+    EXPECT_EQ(errors.Errors().size(), 1);
 }
 
 TEST_F(FrmSmilesTest, TheListFillsThePanelFromTheLabelToFivePixelsBeforeItsEdge) {
