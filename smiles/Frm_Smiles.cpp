@@ -7,17 +7,21 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 
 #include "app/AppError.h"
 #include "app/Caption.h"
+#include "app/MissingPictureBox.h"
 #include "app/TextTable.h"
 #include "app/U_Cmn_Files.h"
 #include "markup/Frm_Html.h"
+#include "markup/PreviewResources.h"
 #include "smiles/SmileCollection.h"
 #include "ui_Frm_Smiles.h"
 
@@ -27,6 +31,8 @@ constexpr int kPanelMargin = 5;  // pnl_Collection's left and right margins
 constexpr int kLabelMargin = 5;  // between the label's text and the list
 constexpr int kListTop = 2;      // cmb_Collection within pnl_Collection
 constexpr int kListHeight = 21;
+// The shipped smiles' size, which a smile whose picture is missing takes.
+constexpr QSize kMissingSmileSize(20, 20);
 
 // The translatable texts of the frame.
 const TTextRows<TFrmSmiles> kTexts(QStringLiteral("FrmSmiles"),
@@ -120,10 +126,42 @@ void TFrmSmiles::EOnCollection(QObject* sender) {
     const int tab = pCtrl_Smiles->currentIndex();
     const QString group = tab >= 0 && tab < groups_.size() ? groups_[tab] : QString();
     FrmHtml->LoadDocument(SmilesPage(tbl_Smiles, collection, group, language));
+    ShowMissingPictures();
     markedSmile_ = -1;
     // A page that has the keys offers its first smile to Enter at once.
     if (FrmHtml->html_Viewer->hasFocus()) {
         MarkSmile(0);
+    }
+}
+
+// The view draws a picture it cannot load as a transparent pixel: the smile
+// would be an empty strip with nothing to click. It shows as a box of a
+// smile's size instead, with its name as its hint, and a click inserts it.
+void TFrmSmiles::ShowMissingPictures() {
+    const qint64 missing = TPreviewResources::Missing(QTextDocument::ImageResource,
+                                                      TPreviewResources::Pictures::kPixmaps)
+                               .value<QPixmap>()
+                               .cacheKey();
+    QTextDocument* page = FrmHtml->html_Viewer->document();
+    bool marked = false;
+    for (QTextBlock block = page->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat()) {
+                continue;
+            }
+            const QUrl source(format.toImageFormat().name());
+            if (page->resource(QTextDocument::ImageResource, source).value<QPixmap>().cacheKey() ==
+                missing) {
+                page->addResource(QTextDocument::ImageResource, source,
+                                  QPixmap::fromImage(MissingPicture(kMissingSmileSize)));
+                marked = true;
+            }
+        }
+    }
+    if (marked) {
+        // The layout has sized the pictures already.
+        page->markContentsDirty(0, page->characterCount());
     }
 }
 

@@ -94,6 +94,7 @@ private:
     // scrolls it into view.
     void MarkSmile(int index);
     bool PageKey(int key);
+    void ShowMissingPictures();
     // No tabs and an empty page.
     void ShowNoGroups();
 

@@ -2,12 +2,16 @@
 #include <memory>
 
 #include <QComboBox>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QUrl>
 
 #include "app/AppError.h"
 #include "app/Caption.h"
@@ -212,6 +216,29 @@ TEST_F(FrmSmilesTest, AChoiceThatCannotBeReadIsReportedAndThePanelStaysAsItWas) 
     // The panel goes on with the collection it shows.
     ClickPicture(QStringLiteral("smiles\\Korvane\\wink.gif"));
     EXPECT_EQ(Inserted(), QStringList({QStringLiteral(":wink:")}));
+}
+
+// A smile whose picture file is missing, or no picture, shows as a framed box
+// of a smile's size with its name as title, and a click inserts it.
+TEST_F(FrmSmilesTest, ASmileWhosePictureCannotBeLoadedShowsAsABoxToClick) {
+    QFile::remove(folder.File(QStringLiteral("smiles/Korvane/big.smile.gif")));
+    folder.Write(QStringLiteral("smiles/Korvane/wink.gif"), "not a picture");
+    Make({QStringLiteral("Korvane")});
+    EXPECT_EQ(Images(), QStringList({QStringLiteral("smiles\\Korvane\\wink.gif|Wink"),
+                                     QStringLiteral("smiles\\Korvane\\big.smile.gif|Big smile")}));
+    for (const char* code : {"wink", "big.smile"}) {
+        const QString source = QStringLiteral("smiles\\Korvane\\%1.gif").arg(code);
+        const QImage shown =
+            Page()->resource(QTextDocument::ImageResource, QUrl(source)).value<QPixmap>().toImage();
+        ASSERT_EQ(shown.size(), QSize(20, 20)) << code;
+        EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 255) << code;  // the frame shows
+        EXPECT_NE(shown.pixel(0, 0), shown.pixel(2, 2)) << code;
+        // Laid out at that size, not as the pixel it was read as first: the
+        // click lands on it.
+        ClickPicture(source);
+    }
+    EXPECT_EQ(Inserted(), QStringList({QStringLiteral(":wink:"), QStringLiteral(":big.smile:")}));
+    EXPECT_TRUE(errors.Errors().isEmpty()) << errors.Errors().join(u'\n').toStdString();
 }
 
 TEST_F(FrmSmilesTest, AFirstCollectionThatCannotBeReadLeavesNoFrame) {
