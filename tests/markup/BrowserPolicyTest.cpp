@@ -23,13 +23,13 @@ struct BrowserRun {
 // Loads the file headless and waits until nothing more happens. No address
 // resolves, so nothing leaves the machine; the pictures' server is on the
 // loopback and refuses at once.
-BrowserRun Open(const QString& chromium, const QString& file) {
+BrowserRun Open(const QString& chromium, const QString& file, const QStringList& options = {}) {
     QTemporaryDir profile;
     QProcess browser;
     browser.start(chromium,
                   HeadlessChromiumArguments(profile.path())
                       << QStringLiteral("--enable-logging=stderr") << QStringLiteral("--v=0")
-                      << QStringLiteral("--virtual-time-budget=3000")
+                      << QStringLiteral("--virtual-time-budget=3000") << options
                       << QStringLiteral("--dump-dom") << QUrl::fromLocalFile(file).toString());
     EXPECT_TRUE(browser.waitForFinished(90000)) << file.toStdString();
     return {QString::fromUtf8(browser.readAllStandardOutput()),
@@ -52,12 +52,20 @@ const char* const kMarks[] = {"ranimg", "ranscript", "ransvg", "ranurl", "ranloa
 
 }  // namespace
 
-TEST(BrowserPreviewPolicy, AHostileMessageRunsNothingInARealBrowser) {
-    const QString chromium = FindChromium();
-    if (chromium.isEmpty()) {
-        GTEST_SKIP()
-            << "no chromium here; scripts/setup.sh installs it with QUILLORA_WITH_BROWSER=1";
+// Runs where a Chromium is installed.
+class BrowserPreviewPolicy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        chromium = FindChromium();
+        if (chromium.isEmpty()) {
+            GTEST_SKIP()
+                << "no chromium here; scripts/setup.sh installs it with QUILLORA_WITH_BROWSER=1";
+        }
     }
+    QString chromium;
+};
+
+TEST_F(BrowserPreviewPolicy, AHostileMessageRunsNothingInARealBrowser) {
     TempProgramFolder folder(true);
     const QString document =
         BuildPreviewDocument(folder.File(kPreviewTemplateFile), QString::fromUtf8(kHostileMessage),
@@ -122,12 +130,7 @@ function probe(frame) {
 // a refresh to a page that runs scripts of its own, a base address that sends
 // relative pictures to another host, a form. Preview.html stays where it is,
 // and shows the forum's smiles from their folder.
-TEST(BrowserPreviewPolicy, NothingTakesTheBrowserElsewhereAndSmilesShow) {
-    const QString chromium = FindChromium();
-    if (chromium.isEmpty()) {
-        GTEST_SKIP()
-            << "no chromium here; scripts/setup.sh installs it with QUILLORA_WITH_BROWSER=1";
-    }
+TEST_F(BrowserPreviewPolicy, NothingTakesTheBrowserElsewhereAndSmilesShow) {
     TempProgramFolder folder(true);
     TNameValueList smiles;
     smiles.Append("wink", "[img]wink.gif[/img]");
@@ -170,16 +173,9 @@ TEST(BrowserPreviewPolicy, NothingTakesTheBrowserElsewhereAndSmilesShow) {
     }
     folder.Write(QStringLiteral("Probe.html"), probe.toUtf8());
 
-    QTemporaryDir profile;
-    QProcess browser;
-    browser.start(chromium,
-                  HeadlessChromiumArguments(profile.path())
-                      << QStringLiteral("--allow-file-access-from-files")
-                      << QStringLiteral("--virtual-time-budget=5000")
-                      << QStringLiteral("--dump-dom")
-                      << QUrl::fromLocalFile(folder.File(QStringLiteral("Probe.html"))).toString());
-    ASSERT_TRUE(browser.waitForFinished(90000));
-    const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+    const QString dom = Open(chromium, folder.File(QStringLiteral("Probe.html")),
+                             {QStringLiteral("--allow-file-access-from-files")})
+                            .dom;
     for (const auto& c : cases) {
         for (const auto& [kind, state] :
              {std::pair("protected", c.protectedState), std::pair("bare", c.bareState)}) {
