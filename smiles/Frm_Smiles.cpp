@@ -320,4 +320,5 @@ void TFrmSmiles::EOnLanguageChanged() {
 void TFrmSmiles::ShowNoGroups() {
     FillTabs({});
     FrmHtml->LoadDocument(EmptySmilesPage());
+    markedSmile_ = -1;
 }
