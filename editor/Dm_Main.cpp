@@ -1,6 +1,7 @@
 #include "editor/Dm_Main.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeySequence>
 #include <QStandardPaths>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include "app/AppError.h"
+#include "app/DataPaths.h"
 #include "app/U_Cmn_Files.h"
 #include "editor/ActionTable.h"
 #include "editor/ColorButton.h"
@@ -77,16 +79,16 @@ TDmMain::~TDmMain() {
 }
 
 void TDmMain::DataModuleCreate() {
-    PropStorMan_.SetFileName(ProgramFileWithExt(QStringLiteral("ini")));
+    PropStorMan_.SetFileName(DataPath(TDataFile::Settings));
     // The settings are read once here. The theme goes on before any window
     // is made, so that the windows are built in the look they are shown in;
     // the addresses are kept, so that no keystroke reads the file again.
     const TIniFile settings = PropStorMan_.Load();
     Switcher_.Start(settings);
     addresses_ = TAddresses::Read(settings);
-    str_Tags_.Load(ProgramFolder() + TTagCatalogue::kFile);
+    str_Tags_.Load(DataPath(TDataFile::TagCatalogue));
     QStringList collections;
-    ListSubFolders(ProgramFolder() + QStringLiteral("smiles/"), collections);
+    ListSubFolders(DataPath(TDataFile::SmilesFolder), collections);
     str_Collections_ = collections;
     UpdateFormatActions();
 }
@@ -177,6 +179,11 @@ void TDmMain::RunAction(QAction* action) {
         case TActionKind::FileOpen:
             OpenMessageFile(action);
             break;
+        case TActionKind::FileSave:
+            if (message_ && !message_->Save()) {
+                SaveMessageFile(Action(TActionId::FileSaveAs));
+            }
+            break;
         case TActionKind::FileSaveAs:
             SaveMessageFile(action);
             break;
@@ -258,8 +265,8 @@ void TDmMain::SpecialsCommand(const TActionRow& row) {
             text = CommandUi().AskEMail(PropStorMan_, DialogOwner());
             break;
         case TActionId::SpecBrowser:
-            ShowInBrowser(ProgramFolder(), BuildPreview(),
-                          [this](const QUrl& url) { OpenInBrowser(url); });
+            ShowInBrowser(DataPath(TDataFile::DataFolder), DataPath(TDataFile::BrowserPreview),
+                          BuildPreview(), [this](const QUrl& url) { OpenInBrowser(url); });
             break;
         default:
             break;
@@ -305,15 +312,24 @@ void TDmMain::InsertImage(const QString& address) {
 }
 
 void TDmMain::OpenMessageFile(QAction* sender) {
-    if (const std::optional<QString> path = CommandUi().AskOpenFileName(DialogOwner())) {
+    if (const std::optional<QString> path =
+            CommandUi().AskOpenFileName(DialogOwner(), LastFileFolder())) {
         EOnClick(sender, *path);
     }
 }
 
 void TDmMain::SaveMessageFile(QAction* sender) {
-    if (const std::optional<QString> path = CommandUi().AskSaveFileName(DialogOwner())) {
+    if (const std::optional<QString> path =
+            CommandUi().AskSaveFileName(DialogOwner(), LastFileFolder())) {
         EOnClick(sender, *path);
     }
+}
+
+QString TDmMain::LastFileFolder() const {
+    if (!message_ || message_->RecentFiles().isEmpty()) {
+        return QString();
+    }
+    return QFileInfo(message_->RecentFiles().constFirst()).absolutePath();
 }
 
 void TDmMain::EOnClick(QAction* sender, const QString& fileName) {
@@ -322,8 +338,8 @@ void TDmMain::EOnClick(QAction* sender, const QString& fileName) {
     }
     if (sender == Action(TActionId::FileOpen)) {
         message_->Open(fileName);
-    } else if (sender == Action(TActionId::FileSave)) {
-        message_->Save(fileName);
+    } else if (sender == Action(TActionId::FileSaveAs)) {
+        message_->SaveAs(fileName);
     }
 }
 
@@ -345,7 +361,7 @@ QString TDmMain::BuildPreview(const QString& message) const {
 }
 
 std::function<QString(const QString&)> TDmMain::PreviewBuilder() const {
-    const QString templatePath = ProgramFolder() + kPreviewTemplateFile;
+    const QString templatePath = DataPath(TDataFile::PreviewTemplate);
     if (!previewTemplate_ || previewTemplate_->Path() != templatePath) {
         previewTemplate_ = std::make_shared<TPreviewTemplate>(templatePath);
     }

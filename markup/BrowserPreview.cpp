@@ -1,5 +1,6 @@
 #include "markup/BrowserPreview.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 #include "markup/PreviewDocument.h"
@@ -46,7 +47,18 @@ QString WithBrowserPreviewPolicy(const QString& document) {
 
 void ShowInBrowser(const QString& programFolder, const QString& document,
                    const std::function<void(const QUrl&)>& open) {
-    const QString path = programFolder + kBrowserPreviewFile;
-    WriteBrowserPreview(path, WithBrowserPreviewPolicy(document));
-    open(QUrl::fromLocalFile(path));
+    ShowInBrowser(programFolder, programFolder + kBrowserPreviewFile, document, open);
+}
+
+void ShowInBrowser(const QString& dataFolder, const QString& previewFile, const QString& document,
+                   const std::function<void(const QUrl&)>& open) {
+    QString page = WithBrowserPreviewPolicy(document);
+    if (QFileInfo(previewFile).absolutePath() != QFileInfo(dataFolder).absoluteFilePath()) {
+        const QString base = QUrl::fromLocalFile(dataFolder).toString(QUrl::FullyEncoded);
+        page.insert(
+            page.indexOf(u'>', FirstElementAt(page)) + 1,
+            QStringLiteral("<base href=\"") + base.toHtmlEscaped() + QStringLiteral("\">\r\n"));
+    }
+    WriteBrowserPreview(previewFile, page);
+    open(QUrl::fromLocalFile(previewFile));
 }

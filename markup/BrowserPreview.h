@@ -32,3 +32,9 @@ QString WithBrowserPreviewPolicy(const QString& document);
 // the user to open by hand.
 void ShowInBrowser(const QString& programFolder, const QString& document,
                    const std::function<void(const QUrl&)>& open);
+// The same with the file written to previewFile. Where that lies outside
+// dataFolder (an installed editor writes it to the user's cache), a base
+// element after the policy points the document's relative addresses, its
+// style sheets and pictures, back into dataFolder.
+void ShowInBrowser(const QString& dataFolder, const QString& previewFile, const QString& document,
+                   const std::function<void(const QUrl&)>& open);

@@ -15,8 +15,8 @@
 
 #include "app/AppError.h"
 #include "app/Caption.h"
+#include "app/DataPaths.h"
 #include "app/TextTable.h"
-#include "app/U_Cmn_Files.h"
 #include "markup/Frm_Html.h"
 #include "smiles/SmileCollection.h"
 #include "ui_Frm_Smiles.h"
@@ -131,7 +131,7 @@ void TFrmSmiles::EOnCollection(QObject* sender) {
 // so that a failure leaves the list, the tabs and the page as they were.
 QStringList TFrmSmiles::ReadTable(const QString& collection, const QString& language) {
     TCollectionTable table;
-    table.Open(CollectionTablePath(ProgramFolder(), collection));
+    table.Open(CollectionTablePath(DataPath(TDataFile::DataFolder), collection));
     QStringList groups = CollectionGroups(table, language);
     if (table.RecordCount() > 0) {
         table.Column(kLinkColumn);
