@@ -1,5 +1,6 @@
 #include "markup/BrowserPreview.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -52,13 +53,15 @@ void ShowInBrowser(const QString& programFolder, const QString& document,
 
 void ShowInBrowser(const QString& dataFolder, const QString& previewFile, const QString& document,
                    const std::function<void(const QUrl&)>& open) {
-    QString page = WithBrowserPreviewPolicy(document);
-    if (QFileInfo(previewFile).absolutePath() != QFileInfo(dataFolder).absoluteFilePath()) {
+    QString page = document;
+    if (QDir::cleanPath(QFileInfo(previewFile).absolutePath()) !=
+        QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath())) {
         const QString base = QUrl::fromLocalFile(dataFolder).toString(QUrl::FullyEncoded);
-        page.insert(
-            page.indexOf(u'>', FirstElementAt(page)) + 1,
-            QStringLiteral("<base href=\"") + base.toHtmlEscaped() + QStringLiteral("\">\r\n"));
+        page.insert(FirstElementAt(page), QStringLiteral("<base href=\"") + base.toHtmlEscaped() +
+                                              QStringLiteral("\">\r\n"));
     }
+    // The policy goes in front of the base, still the document's first element.
+    page = WithBrowserPreviewPolicy(page);
     WriteBrowserPreview(previewFile, page);
     open(QUrl::fromLocalFile(previewFile));
 }
