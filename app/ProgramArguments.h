@@ -8,3 +8,10 @@
 // whole command line of a later copy on.
 QStringList ProgramArguments();
 void SetProgramArguments(int argc, const char* const* argv);
+
+// The files named among arguments (the program's name not included), as
+// full paths, a relative one taken from folder. Options are no files, and
+// neither is the value of one of Qt's own options that take one ("-style
+// fusion"): the program acts on none of them. After "--" every argument is
+// a file.
+QStringList FilesOnCommandLine(const QStringList& arguments, const QString& folder);

@@ -6,8 +6,8 @@
 
 #include "app/AppError.h"
 #include "app/AppResources.h"
+#include "app/DataPaths.h"
 #include "app/FileIo.h"
-#include "app/U_Cmn_Files.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ QByteArray ScriptFontBytes() {
 }
 
 QString ScriptFontPath() {
-    return ProgramFolder() + QStringLiteral("fonts/FREESCPT.TTF");
+    return DataPath(TDataFile::ScriptFont);
 }
 
 void InstallScriptFont() {

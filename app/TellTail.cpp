@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QTimer>
 #include <QtEndian>
 
@@ -338,6 +339,7 @@ void TTellTail::ServeRestoreRequest(QLocalSocket* socket) {
     const auto readRequest = [this, socket, drop] {
         if (socket->canReadLine()) {
             if (socket->readLine(kMaxRequestBytes + 1) == kRestoreRequest) {
+                TakeLaterStart();
                 emit RestoreRequested();
             }
             socket->disconnectFromServer();
@@ -348,6 +350,25 @@ void TTellTail::ServeRestoreRequest(QLocalSocket* socket) {
     connect(socket, &QLocalSocket::readyRead, this, readRequest);
     // The request may have arrived with the connection itself.
     readRequest();
+}
+
+void TTellTail::TakeLaterStart() {
+    if (view_ == nullptr || !firstCopy_ || !LockWithin(mutexFd_, mutexTimeOut_)) {
+        return;
+    }
+    const auto text = [this](int field) {
+        const auto* start = reinterpret_cast<const char*>(view_ + field);
+        return QString::fromUtf8(start, qsizetype(::strnlen(start, InstanceRecord::kTextRoom)));
+    };
+    // The flag stays set: every later start writes the whole command line
+    // again before it asks, so what is read here is always its own.
+    const bool left = qFromLittleEndian<quint32>(view_ + InstanceRecord::kNewDataFlag) != 0;
+    const QString commandLine = text(InstanceRecord::kCommandLine);
+    const QString workingFolder = text(InstanceRecord::kCurrentDir);
+    Unlock(mutexFd_);
+    if (left) {
+        emit LaterStart(QProcess::splitCommand(commandLine), workingFolder);
+    }
 }
 
 void TTellTail::AskFirstCopyToRestore() const {

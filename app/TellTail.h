@@ -75,6 +75,9 @@ public:
 signals:
     // In the first copy: a later copy asked for the window to come back.
     void RestoreRequested();
+    // In the first copy, just before RestoreRequested: the arguments (its
+    // name left out) and the working folder a later copy was started with.
+    void LaterStart(const QStringList& arguments, const QString& workingFolder);
 
 private:
     enum class Answer { First, Later, Failed, Unguarded };
@@ -84,6 +87,9 @@ private:
     void AskFirstCopyToRestore() const;
     void ListenForRestoreRequests();
     void ServeRestoreRequest(QLocalSocket* socket);
+    // Raises LaterStart with what the later copy asking left in the record;
+    // nothing while no later copy has written to it.
+    void TakeLaterStart();
     void Release();
     void Fail(const TNotifyEvent& event);
 

@@ -15,7 +15,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 
-#include "app/U_Cmn_Files.h"
+#include "app/DataPaths.h"
 #include "bench/ProgramFolderCopy.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
@@ -152,7 +152,7 @@ void BM_KeystrokeAtEnd(benchmark::State& state) {
 
 void BM_AutoSaveOnly(benchmark::State& state) {
     Editor editor(static_cast<int>(state.range(0)) * 1024);
-    const QString path = ProgramFolder() + QStringLiteral("message.txt");
+    const QString path = DataPath(TDataFile::AutoSave);
     for (auto _ : state) {
         WriteMessageFile(path, editor.Memo()->Text());
     }

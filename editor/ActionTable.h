@@ -18,6 +18,8 @@ enum class TActionKind {
     Delete,
     SelectAll,
     FileOpen,
+    // Writes to the message's file, and asks as FileSaveAs while it has none.
+    FileSave,
     FileSaveAs,
     BrowseUrl,
     // Carried out by the main window, which owns what they work on (the find
@@ -39,6 +41,7 @@ enum class TActionId {
     FileNew,
     FileOpen,
     FileSave,
+    FileSaveAs,
     FmtBold,
     FmtItalic,
     FmtUnderline,

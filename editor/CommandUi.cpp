@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QMessageBox>
 
 #include "app/AppError.h"
 #include "app/DialogSupport.h"
@@ -26,8 +25,8 @@ public:
           launcher_(TDesktopLauncher::DesktopProgram(),
                     [this](const QUrl& url, int status) { ReportBrowserFailed(url, status); }) {}
 
-    std::optional<QString> AskOpenFileName(QWidget* parent) override {
-        QFileDialog dialog(parent, OpenTitle());
+    std::optional<QString> AskOpenFileName(QWidget* parent, const QString& folder) override {
+        QFileDialog dialog(parent, OpenTitle(), folder);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilter(
@@ -39,23 +38,19 @@ public:
         return dialog.selectedFiles().constFirst();
     }
 
-    std::optional<QString> AskSaveFileName(QWidget* parent) override {
-        QFileDialog dialog(parent, SaveAsTitle());
+    std::optional<QString> AskSaveFileName(QWidget* parent, const QString& folder) override {
+        QFileDialog dialog(parent, SaveAsTitle(), folder);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilter(
             translator_.Text(TDmMain::Texts(), kSaveFilterNumber, kMessageFileFilter));
         dialog.setDefaultSuffix(kMessageFileSuffix);
-        // The dialog itself confirms overwriting; creating a file that does not
-        // exist yet is confirmed here, and "No" goes back to the dialog.
-        while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-            const QString path = dialog.selectedFiles().constFirst();
-            if (QFileInfo::exists(path) ||
-                ConfirmCreate(dialog.isVisible() ? &dialog : parent, path)) {
-                return path;
-            }
+        // The dialog itself confirms overwriting; a Save dialog makes new
+        // files without asking.
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return std::nullopt;
         }
-        return std::nullopt;
+        return dialog.selectedFiles().constFirst();
     }
 
     std::optional<QString> AskText(QWidget* parent, const QString& caption, const QString& label,
@@ -92,13 +87,6 @@ public:
     }
 
 private:
-    bool ConfirmCreate(QWidget* parent, const QString& path) const {
-        const QString text =
-            translator_.Text(TDmMain::Texts(), kConfirmCreateNumber, kConfirmCreateText)
-                .arg(QFileInfo(path).fileName());
-        return QMessageBox::question(parent, SaveAsTitle(), text) == QMessageBox::Yes;
-    }
-
     void ReportBrowserFailed(const QUrl& url, int status) const {
         ReportError(translator_.Text(TDmMain::Texts(), kBrowserFailedNumber, kBrowserFailedText)
                         .arg(url.toDisplayString(QUrl::PreferLocalFile),

@@ -18,11 +18,12 @@ class TCommandUi {
 public:
     virtual ~TCommandUi() = default;
 
-    // A file to read a message from; none when cancelled.
-    virtual std::optional<QString> AskOpenFileName(QWidget* parent) = 0;
-    // A file to write the message to, with the overwrite (and create)
-    // confirmations already given; none when cancelled.
-    virtual std::optional<QString> AskSaveFileName(QWidget* parent) = 0;
+    // A file to read a message from, the dialog starting in folder (the
+    // dialog's own choice when empty); none when cancelled.
+    virtual std::optional<QString> AskOpenFileName(QWidget* parent, const QString& folder) = 0;
+    // A file to write the message to, the overwrite confirmed already; none
+    // when cancelled.
+    virtual std::optional<QString> AskSaveFileName(QWidget* parent, const QString& folder) = 0;
     // A one-line text prompt titled caption, with label above the field and
     // initial in it; none when cancelled.
     virtual std::optional<QString> AskText(QWidget* parent, const QString& caption,
@@ -52,10 +53,6 @@ inline const QString kMessageFileSuffix = QStringLiteral("txt");
 // The numbers of the two dialogs' filters among the data module's texts.
 constexpr int kOpenFilterNumber = 50;
 constexpr int kSaveFilterNumber = 51;
-// Asked before Save As makes a file that does not exist; %1 is its name.
-inline const QString kConfirmCreateText =
-    QStringLiteral("%1\nThis file does not exist.\nDo you want to create it?");
-constexpr int kConfirmCreateNumber = 54;
 // Said when no web browser could be started for an address or a file (%1),
 // and when the desktop's launcher (%2) started but ended with an error (its
 // exit status %3): what happened, and what the user can do.

@@ -1,6 +1,7 @@
 #include "editor/Dm_Main.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeySequence>
 #include <QStandardPaths>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include "app/AppError.h"
+#include "app/DataPaths.h"
 #include "app/U_Cmn_Files.h"
 #include "editor/ActionTable.h"
 #include "editor/ColorButton.h"
@@ -79,16 +81,16 @@ TDmMain::~TDmMain() {
 }
 
 void TDmMain::DataModuleCreate() {
-    PropStorMan_.SetFileName(ProgramFileWithExt(QStringLiteral("ini")));
+    PropStorMan_.SetFileName(DataPath(TDataFile::Settings));
     // The settings are read once here. The theme goes on before any window
     // is made, so that the windows are built in the look they are shown in;
     // the addresses are kept, so that no keystroke reads the file again.
     const TIniFile settings = PropStorMan_.Load();
     Switcher_.Start(settings);
     addresses_ = TAddresses::Read(settings);
-    str_Tags_.Load(ProgramFolder() + TTagCatalogue::kFile);
+    str_Tags_.Load(DataPath(TDataFile::TagCatalogue));
     QStringList collections;
-    ListSubFolders(ProgramFolder() + QStringLiteral("smiles/"), collections);
+    ListSubFolders(DataPath(TDataFile::SmilesFolder), collections);
     str_Collections_ = collections;
     UpdateFormatActions();
     LoadForumSmiles();
@@ -105,7 +107,7 @@ void TDmMain::LoadForumSmiles() {
     }
     try {
         TCollectionTable table;
-        table.Open(CollectionTablePath(ProgramFolder(), kForumCollection));
+        table.Open(CollectionTablePath(DataPath(TDataFile::DataFolder), kForumCollection));
         str_Smiles_ = ForumSmileMap(table);
     } catch (const AppError&) {
         // The map stays as the panel's clicks fill it.
@@ -194,6 +196,11 @@ void TDmMain::RunAction(QAction* action) {
         case TActionKind::FileOpen:
             OpenMessageFile(action);
             break;
+        case TActionKind::FileSave:
+            if (message_ && !message_->Save()) {
+                SaveMessageFile(Action(TActionId::FileSaveAs));
+            }
+            break;
         case TActionKind::FileSaveAs:
             SaveMessageFile(action);
             break;
@@ -275,8 +282,8 @@ void TDmMain::SpecialsCommand(const TActionRow& row) {
             text = CommandUi().AskEMail(PropStorMan_, DialogOwner());
             break;
         case TActionId::SpecBrowser:
-            ShowInBrowser(ProgramFolder(), BuildBrowserPreview(),
-                          [this](const QUrl& url) { OpenInBrowser(url); });
+            ShowInBrowser(DataPath(TDataFile::DataFolder), DataPath(TDataFile::BrowserPreview),
+                          BuildBrowserPreview(), [this](const QUrl& url) { OpenInBrowser(url); });
             break;
         default:
             break;
@@ -322,15 +329,24 @@ void TDmMain::InsertImage(const QString& address) {
 }
 
 void TDmMain::OpenMessageFile(QAction* sender) {
-    if (const std::optional<QString> path = CommandUi().AskOpenFileName(DialogOwner())) {
+    if (const std::optional<QString> path =
+            CommandUi().AskOpenFileName(DialogOwner(), LastFileFolder())) {
         EOnClick(sender, *path);
     }
 }
 
 void TDmMain::SaveMessageFile(QAction* sender) {
-    if (const std::optional<QString> path = CommandUi().AskSaveFileName(DialogOwner())) {
+    if (const std::optional<QString> path =
+            CommandUi().AskSaveFileName(DialogOwner(), LastFileFolder())) {
         EOnClick(sender, *path);
     }
+}
+
+QString TDmMain::LastFileFolder() const {
+    if (!message_ || message_->RecentFiles().isEmpty()) {
+        return QString();
+    }
+    return QFileInfo(message_->RecentFiles().constFirst()).absolutePath();
 }
 
 void TDmMain::EOnClick(QAction* sender, const QString& fileName) {
@@ -339,8 +355,8 @@ void TDmMain::EOnClick(QAction* sender, const QString& fileName) {
     }
     if (sender == Action(TActionId::FileOpen)) {
         message_->Open(fileName);
-    } else if (sender == Action(TActionId::FileSave)) {
-        message_->Save(fileName);
+    } else if (sender == Action(TActionId::FileSaveAs)) {
+        message_->SaveAs(fileName);
     }
 }
 
@@ -363,7 +379,7 @@ QString TDmMain::BuildPreview(const QString& message) const {
 
 QString TDmMain::BuildBrowserPreview() const {
     const TMessageBuffer* buffer = Buffer();
-    const QString pictures = ProgramFolder() + QStringLiteral("smiles/") + kForumCollection + u'/';
+    const QString pictures = DataPath(TDataFile::SmilesFolder) + kForumCollection + u'/';
     return PreviewBuilder(BrowserSmiles(str_Smiles_, pictures))(buffer != nullptr ? buffer->Text()
                                                                                   : QString());
 }
@@ -373,7 +389,7 @@ std::function<QString(const QString&)> TDmMain::PreviewBuilder() const {
 }
 
 std::function<QString(const QString&)> TDmMain::PreviewBuilder(const TNameValueList& smiles) const {
-    const QString templatePath = ProgramFolder() + kPreviewTemplateFile;
+    const QString templatePath = DataPath(TDataFile::PreviewTemplate);
     if (!previewTemplate_ || previewTemplate_->Path() != templatePath) {
         previewTemplate_ = std::make_shared<TPreviewTemplate>(templatePath);
     }

@@ -75,8 +75,7 @@ public:
     TThemeSwitcher& Switcher() { return Switcher_; }
 
     // The data module's translatable texts (section "DmMain"): the actions'
-    // captions and hints, the message file dialogs' filter and the question
-    // before a new file is made.
+    // captions and hints and the message file dialogs' filter.
     static const TTextTable& Texts();
 
     // The outside addresses, read from the settings store once at creation.
@@ -90,7 +89,7 @@ public:
     // The execute handler of every action of kind command.
     void EOnExecute(QAction* sender);
     // Runs after a file name has been confirmed in the dialog of the Open or
-    // the Save As action.
+    // the Save As action, or chosen from the recent files (as Open).
     void EOnClick(QAction* sender, const QString& fileName);
     // Wraps a non-empty image address in image tags; nothing for an empty one.
     void InsertImage(const QString& address);
@@ -142,6 +141,9 @@ private:
     QWidget* DialogOwner() const;
     void OpenMessageFile(QAction* sender);
     void SaveMessageFile(QAction* sender);
+    // The folder of the message file used last, where the file dialogs
+    // start; empty before any.
+    QString LastFileFolder() const;
 
     TTranslator translator_;
     TThemeSwitcher Switcher_;

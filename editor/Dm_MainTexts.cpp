@@ -25,7 +25,7 @@ constexpr TActionTextNumbers kActionTexts[] = {
     {I::EditCut, 5, 6},         {I::EditCopy, 7, 8},
     {I::EditPaste, 9, 10},      {I::EditDelete, 11, 12},
     {I::EditSelectAll, 13, 14}, {I::FileNew, 15, 16},
-    {I::FileOpen, 17, 18},      {I::FileSave, 19, 20},
+    {I::FileOpen, 17, 18},      {I::FileSaveAs, 19, 20},
     {I::FmtBold, 21, 0},        {I::FmtItalic, 22, 0},
     {I::FmtUnderline, 23, 0},   {I::FmtStriked, 24, 0},
     {I::FmtSmall, 25, 0},       {I::FmtLower, 26, 0},
@@ -42,6 +42,7 @@ constexpr TActionTextNumbers kActionTexts[] = {
     {I::EditReplace, 57, 58},   {I::EditFindNext, 59, 60},
     {I::EditFindPrev, 61, 62},  {I::ViewZoomIn, 63, 64},
     {I::ViewZoomOut, 65, 66},   {I::ViewZoomReset, 67, 68},
+    {I::FileSave, 71, 72},
 };
 
 QList<TTextEntry> DmMainEntries() {
@@ -55,7 +56,6 @@ QList<TTextEntry> DmMainEntries() {
     }
     texts.append({kOpenFilterNumber, kMessageFileFilter});
     texts.append({kSaveFilterNumber, kMessageFileFilter});
-    texts.append({kConfirmCreateNumber, kConfirmCreateText});
     texts.append({kNoBrowserNumber, kNoBrowserText});
     texts.append({kBrowserFailedNumber, kBrowserFailedText});
     return texts;

@@ -1,5 +1,7 @@
 #include "editor/Fm_Main.h"
 
+#include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStatusTipEvent>
@@ -7,8 +9,9 @@
 
 #include "app/AppError.h"
 #include "app/AppResources.h"
+#include "app/DataPaths.h"
 #include "app/Fonts.h"
-#include "app/U_Cmn_Files.h"
+#include "app/Translator.h"
 #include "app/Version.h"
 #include "editor/ColorButton.h"
 #include "editor/Dm_Main.h"
@@ -48,13 +51,16 @@ TFmMain::TFmMain(TDmMain& dm, QWidget* parent)
     connect(previewRefresh_.get(), &TPreviewRefresh::FailureChanged, this,
             [this] { ShowPreviewState(); });
 
-    message_ = new TMessageKeeper(*ui_->memo_Main, ProgramFolder(), ErrorSink(), this);
+    message_ = new TMessageKeeper(*ui_->memo_Main, DataPath(TDataFile::AutoSave),
+                                  DataPath(TDataFile::ReadMe), ErrorSink(), this);
     connect(message_, &TMessageKeeper::AutoSaveOutcome, this, [this] { ShowAutoSaveState(); });
     connect(message_, &TMessageKeeper::PreviousKept, this,
             [this](const QString& keptAs) { status_->ShowPreviousKept(keptAs); });
+    connect(message_, &TMessageKeeper::FileStateChanged, this, [this] { ShowFileState(); });
 
     BuildMenusAndToolbars();
     BuildMenuBarItems();
+    ShowFileState();
     status_ = new TStatusBar(ui_->StatusBar);
     connect(ui_->mnu_Opt_AutoSave, &QAction::toggled, this, [this] { ShowAutoSaveState(); });
     tray_ = new TTrayIcon({this, ui_->mnu_Tray_Show, ui_->mnu_Tray_Exit, ui_->mnu_Help->actions()});
@@ -104,13 +110,16 @@ void TFmMain::FormCreate() {
     connect(memo, &QPlainTextEdit::cursorPositionChanged, this, [this] { ShowCaretPosition(); });
     ShowCaretPosition();
     status_->ShowLength(ForumLength(memo->Text()));
+    connect(memo, &TMessageBuffer::FileDropped, this,
+            [this](const QString& file) { OpenFile(file); });
+    setAcceptDrops(true);
     // The first preview without the auto-save: the previous run's copy stays
     // until the user changes something.
     Guarded([this, memo] { previewRefresh_->Refresh(memo->Text(), dm_.PreviewBuilder()); });
     // Without tags every Format command does nothing; say so once rather
     // than leave Ctrl+B silently dead.
     if (dm_.str_Tags().HasNoTags()) {
-        status_->ShowMissingTags(ProgramFolder() + TTagCatalogue::kFile);
+        status_->ShowMissingTags(DataPath(TDataFile::TagCatalogue));
     }
 }
 
@@ -132,6 +141,42 @@ void TFmMain::FormDestroy() {
     if (shownOnce_) {
         Guarded([this] { SaveWindowState(); });
     }
+}
+
+void TFmMain::closeEvent(QCloseEvent* event) {
+    if (!KeepMessageAtClose()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool TFmMain::KeepMessageAtClose() {
+    if (!ui_->mnu_Opt_AutoSave->isChecked()) {
+        return true;
+    }
+    QStringList folders{XdgStateHome() + QStringLiteral("quillora/")};
+    // Qt answers an empty path for a temporary folder it cannot use: that is
+    // no folder, and certainly not the root.
+    if (const QString temp = QDir::tempPath(); QFileInfo(temp).isDir()) {
+        folders.append(temp + u'/');
+    }
+    const std::optional<QString> keptAs = message_->KeepAtClose(folders);
+    if (!keptAs) {
+        return true;
+    }
+    const QString failure = message_->AutoSaver().LastError();
+    const TTranslator& translator = dm_.Translator();
+    if (keptAs->isEmpty()) {
+        ReportError(
+            translator.Text(Texts(), kKeptNowhereNumber, QString::fromUtf8(kKeptNowhereText))
+                .arg(failure));
+        return false;
+    }
+    ReportError(
+        translator.Text(Texts(), kKeptElsewhereNumber, QString::fromUtf8(kKeptElsewhereText))
+            .arg(failure, *keptAs));
+    return true;
 }
 
 void TFmMain::Quit() {

@@ -9,6 +9,7 @@
 
 #include "app/IniFile.h"
 #include "app/TextLookup.h"
+#include "app/Version.h"
 #include "editor/ToolbarLayout.h"
 #include "editor/WindowPlacement.h"
 
@@ -38,6 +39,18 @@ struct TTheme;
 namespace Ui {
 class TFmMain;
 }
+
+// Said at the end of a run whose auto-save copy could not be written: where
+// the message was kept instead (%1 the failure, %2 the copy), or that it was
+// kept nowhere, so that the window stays open.
+constexpr char kKeptElsewhereText[] =
+    "The message could not be auto-saved: %1\nIt was saved to \"%2\" instead.";
+constexpr int kKeptElsewhereNumber = 74;
+constexpr char kKeptNowhereText[] =
+    "The message could not be auto-saved: %1\nNo other folder took it either. The window stays "
+    "open: save the message with File > Save As, or turn Options > AutoSave off to close "
+    "without it.";
+constexpr int kKeptNowhereNumber = 75;
 
 // The editor's one top-level window: the message buffer with the live
 // preview above it, the menu bar, toolbars, dockable panels, status bar and
@@ -89,6 +102,13 @@ public:
     // is left where it is.
     void RestoreMinimised();
 
+    // Opens the first file named among arguments (a relative name taken
+    // from folder) as File > Open does; nothing without one.
+    void OpenFromCommandLine(const QStringList& arguments, const QString& folder);
+    // The same for the command line of a later start, after which the window
+    // comes to the front, from the tray too.
+    void OpenFromLaterStart(const QStringList& arguments, const QString& folder);
+
     // Ends the run as the tray's Exit does, also from the tray or under a
     // modal dialog: the window closes and its destruction writes the settings.
     void Quit();
@@ -134,6 +154,12 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // The run's message is never dropped unsaid: see KeepMessageAtClose.
+    void closeEvent(QCloseEvent* event) override;
+    // A file dropped anywhere on the window that takes no drop itself (the
+    // preview, the bars) is opened as the editor opens one.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -147,6 +173,15 @@ private:
 
     void BuildMenusAndToolbars();
     void BuildMenuBarItems();
+    void BuildRecentFilesMenu();
+    void FillRecentFilesMenu();
+    // The title and the recent files menu after the message's file changed.
+    void ShowFileState();
+    // Where the auto-save failed, keeps the message elsewhere and says where;
+    // false, said too, when nothing could keep it and the window must stay.
+    bool KeepMessageAtClose();
+    // Opens fileName as File > Open does, errors reported; true when it was.
+    bool OpenFile(const QString& fileName);
     void ConnectVisibilityItems();
     void ArrangePanels();
     void BuildThemesMenu();
@@ -210,6 +245,9 @@ private:
     TColorButton* btn_Color = nullptr;
     TSplitButton* tableButton_ = nullptr;
     QMenu* pop_Editor = nullptr;
+    QMenu* mnu_File_Recent = nullptr;
+    // The product's name in the interface language, the end of every title.
+    QString productTitle_ = QStringLiteral(QUILLORA_PRODUCT_NAME);
     TSpelling* spelling_ = nullptr;
     // The message's life (open, save, auto-save), and the window's shares
     // that keep a state of their own.

@@ -2,17 +2,24 @@
 #include <vector>
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "app/AppError.h"
+#include "app/ProgramArguments.h"
 #include "editor/ColorButton.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
 #include "editor/MenuBar.h"
+#include "editor/MessageFile.h"
+#include "editor/MessageKeeper.h"
 #include "editor/PanelPlacement.h"
 #include "editor/PreviewShare.h"
+#include "editor/TrayIcon.h"
 #include "ui_Fm_Main.h"
 
 // The main window's bars: menus and toolbars filled from the action list, the
@@ -28,6 +35,7 @@ using TMenuItems = std::vector<std::optional<TActionId>>;
 using I = TActionId;
 const std::nullopt_t kSeparator = std::nullopt;
 const TMenuItems kFilesItems = {I::FileNew, I::FileSave, I::FileOpen};
+const TMenuItems kFileMenuItems = {I::FileNew, I::FileOpen, I::FileSave, I::FileSaveAs};
 const TMenuItems kEditItems = {I::EditUndo,   I::EditRedo, kSeparator,
                                I::EditCut,    I::EditCopy, I::EditPaste,
                                I::EditDelete, kSeparator,  I::EditSelectAll};
@@ -68,8 +76,9 @@ QToolButton* MenuBarButton(QAction* action, const QString& accessText) {
 
 void TFmMain::BuildMenusAndToolbars() {
     Ui::TFmMain& f = *ui_;
-    AddItems(dm_, f.mnu_File, kFilesItems);
+    AddItems(dm_, f.mnu_File, kFileMenuItems);
     AddItems(dm_, f.mnu_File, {kSeparator, I::Exit});
+    BuildRecentFilesMenu();
     AddItems(dm_, f.tbar_Files, kFilesItems);
     AddItems(dm_, f.mnu_Edit, kEditItems);
     AddItems(dm_, f.mnu_Edit, kFindItems);
@@ -205,4 +214,70 @@ void TFmMain::ConnectVisibilityItems() {
             GuardedSlot([this](auto&&...) { EOnVisible(ui_->pnl_Smiles); }));
     connect(f.pnl_Table, &QDockWidget::visibilityChanged, this,
             GuardedSlot([this](auto&&...) { EOnVisible(ui_->pnl_Table); }));
+}
+
+void TFmMain::BuildRecentFilesMenu() {
+    mnu_File_Recent = new QMenu(QStringLiteral("Open &Recent"), ui_->mnu_File);
+    mnu_File_Recent->setObjectName(QStringLiteral("mnu_File_Recent"));
+    ui_->mnu_File->insertMenu(dm_.Action(TActionId::FileSave), mnu_File_Recent);
+    connect(mnu_File_Recent, &QMenu::aboutToShow, this, [this] { FillRecentFilesMenu(); });
+}
+
+// Made anew each time it opens, so that a file gone since is greyed.
+void TFmMain::FillRecentFilesMenu() {
+    mnu_File_Recent->clear();
+    const QStringList& files = message_->RecentFiles();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& file = files.at(i);
+        // The access keys 1 to 9, then 0 for the tenth.
+        const QString key = i < 9 ? QString::number(i + 1) : QStringLiteral("0");
+        QString shown = file;
+        QAction* item = mnu_File_Recent->addAction(u'&' + key + u' ' +
+                                                   shown.replace(u'&', QStringLiteral("&&")));
+        item->setEnabled(QFileInfo(file).isFile());
+        connect(item, &QAction::triggered, this, GuardedSlot([this, file](auto&&...) {
+                    dm_.EOnClick(dm_.Action(TActionId::FileOpen), file);
+                }));
+    }
+}
+
+void TFmMain::ShowFileState() {
+    setWindowTitle(message_->Title(productTitle_));
+    mnu_File_Recent->setEnabled(!message_->RecentFiles().isEmpty());
+}
+
+bool TFmMain::OpenFile(const QString& fileName) {
+    return Guarded([this, &fileName] { dm_.EOnClick(dm_.Action(TActionId::FileOpen), fileName); });
+}
+
+void TFmMain::OpenFromCommandLine(const QStringList& arguments, const QString& folder) {
+    const QStringList files = FilesOnCommandLine(arguments, folder);
+    if (!files.isEmpty()) {
+        OpenFile(files.constFirst());
+    }
+}
+
+void TFmMain::OpenFromLaterStart(const QStringList& arguments, const QString& folder) {
+    const QStringList files = FilesOnCommandLine(arguments, folder);
+    if (files.isEmpty()) {
+        return;
+    }
+    OpenFile(files.constFirst());
+    tray_->RestoreMinimised();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFile(event->mimeData())) {
+        event->acceptProposedAction();
+    }
+}
+
+void TFmMain::dropEvent(QDropEvent* event) {
+    if (const std::optional<QString> file = DroppedFile(event->mimeData())) {
+        event->acceptProposedAction();
+        OpenFile(*file);
+    }
 }

@@ -4,7 +4,7 @@
 #include <QMenu>
 
 #include "app/AppError.h"
-#include "app/U_Cmn_Files.h"
+#include "app/DataPaths.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
 #include "editor/HelpWindows.h"
@@ -67,7 +67,7 @@ void TFmMain::BuildWindowItems() {
                 help_->ShowShortcuts(listed, shortcuts->text());
             }));
     connect(welcome, &QAction::triggered, this, GuardedSlot([this, welcome](auto&&...) {
-                help_->ShowWelcome(ProgramFolder() + TMessageKeeper::kReadMeFile, welcome->text());
+                help_->ShowWelcome(DataPath(TDataFile::ReadMe), welcome->text());
             }));
 }
 

@@ -15,13 +15,14 @@
 
 #include "app/Addresses.h"
 #include "app/AppError.h"
+#include "app/DataPaths.h"
 #include "app/Themes.h"
 #include "app/Translator.h"
-#include "app/U_Cmn_Files.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
 #include "editor/Frm_Find.h"
 #include "editor/LanguagesMenu.h"
+#include "editor/MessageKeeper.h"
 #include "editor/PanelPlacement.h"
 #include "editor/PreviewShare.h"
 #include "editor/SpellingMenu.h"
@@ -35,9 +36,6 @@
 namespace {
 
 const QString kPropertySet = QStringLiteral("FmMain");
-const QString kLanguagesFolder = QStringLiteral("languages/");
-const QString kSettingsExt = QStringLiteral("ini");
-const QString kDefaultsExt = QStringLiteral("defaults");
 // The theme's colours for misspelled words and for the find bar's matches.
 const QString kMisspelledColor = QStringLiteral("Misspelled");
 const QString kFindMatchColor = QStringLiteral("FindMatch");
@@ -73,7 +71,7 @@ const QString kSpellingKey =
 class TStoreRedirect {
 public:
     TStoreRedirect(TDmMain& dm, const QString& fileName) : dm_(dm) { dm_.PointStoreAt(fileName); }
-    ~TStoreRedirect() { dm_.PointStoreAt(ProgramFileWithExt(kSettingsExt)); }
+    ~TStoreRedirect() { dm_.PointStoreAt(DataPath(TDataFile::Settings)); }
     TStoreRedirect(const TStoreRedirect&) = delete;
     TStoreRedirect& operator=(const TStoreRedirect&) = delete;
 
@@ -183,6 +181,7 @@ void TFmMain::LoadWindowState() {
     dm_.Switcher().Load(ini);
     PropStorageLoad(ini);
     FindAndZoomLoad(ini);
+    message_->LoadRecentFiles(ini);
     EAfterLoadProps();
 }
 
@@ -192,11 +191,12 @@ void TFmMain::SaveWindowState() {
         dm_.Switcher().Save(ini);
         PropStorageSave(ini);
         FindAndZoomSave(ini);
+        message_->SaveRecentFiles(ini);
     });
 }
 
 void TFmMain::SaveDefaultsOnce() {
-    const QString defaults = ProgramFileWithExt(kDefaultsExt);
+    const QString defaults = DataPath(TDataFile::Defaults);
     if (QFileInfo::exists(defaults)) {
         return;
     }
@@ -205,7 +205,7 @@ void TFmMain::SaveDefaultsOnce() {
 }
 
 void TFmMain::LoadDefaults() {
-    const QString defaults = ProgramFileWithExt(kDefaultsExt);
+    const QString defaults = DataPath(TDataFile::Defaults);
     if (!QFileInfo::exists(defaults)) {
         return;
     }
@@ -228,7 +228,7 @@ void TFmMain::LoadDefaults() {
 // when the window is destroyed. The addresses stay: the settings file is the
 // only place they are set, and the defaults file never holds them.
 void TFmMain::ForgetSettings() {
-    const QString fileName = ProgramFileWithExt(kSettingsExt);
+    const QString fileName = DataPath(TDataFile::Settings);
     const TNameValueList addresses = TIniFile::Read(fileName).Section(TAddresses::kSection);
     if (!addresses.Entries().isEmpty()) {
         TIniFile kept;
@@ -298,7 +298,7 @@ void TFmMain::PropStorageSave(TIniFile& ini) const {
 }
 
 void TFmMain::EAfterLoadProps() {
-    languages_->SwitchToChosen(ProgramFolder() + kLanguagesFolder);
+    languages_->SwitchToChosen(DataPath(TDataFile::LanguagesFolder));
 }
 
 TWindowPlacement TFmMain::Placement() const {

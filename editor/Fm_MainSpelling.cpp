@@ -1,8 +1,8 @@
 #include <QMenu>
 #include <QTextCursor>
 
+#include "app/DataPaths.h"
 #include "app/Translator.h"
-#include "app/U_Cmn_Files.h"
 #include "editor/Dm_Main.h"
 #include "editor/Fm_Main.h"
 #include "editor/MessageBuffer.h"
@@ -13,20 +13,12 @@
 // object on the editor, its submenu under Options, and the editor's context
 // menu with the misspelled word's items.
 
-namespace {
-
-// Dictionaries beside the program come before the system's.
-const QString kDictionaryFolder = QStringLiteral("dictionaries");
-// The personal word list, beside the settings file.
-const QString kPersonalWordsExt = QStringLiteral("dic");
-
-}  // namespace
-
 void TFmMain::SetUpSpelling() {
     TSpelling::Setup setup;
-    setup.dictionaryFolders = QStringList{ProgramFolder() + kDictionaryFolder};
+    // Dictionaries delivered with the program come before the system's.
+    setup.dictionaryFolders = QStringList{DataPath(TDataFile::DictionariesFolder)};
     setup.dictionaryFolders += TSpellChecker::SystemFolders();
-    setup.personalFile = ProgramFileWithExt(kPersonalWordsExt);
+    setup.personalFile = DataPath(TDataFile::PersonalWords);
     setup.interfaceLanguage = [this] { return LanguageName(); };
     setup.isSmileName = [this](std::string_view name) {
         return dm_.str_Smiles().Contains(QString::fromUtf8(name.data(), qsizetype(name.size())));

@@ -34,6 +34,8 @@ struct TWindowParts {
     TStatusBar& status;
     TNoticeBar& notices;
     THelpWindows& help;
+    QMenu* recent;
+    QString productTitle;
 };
 
 // An item the form does not hold, found by its name.
@@ -70,7 +72,7 @@ void SetToolbarChevron(QToolBar* bar, const QString& hint) {
 
 // clang-format off
 const TTextRows<TWindowParts> kTexts(QStringLiteral("FmMain"), {
-    {1, QUILLORA_PRODUCT_NAME, [](TWindowParts& p, const QString& t) { p.window.setWindowTitle(t); }},
+    {1, QUILLORA_PRODUCT_NAME, [](TWindowParts& p, const QString& t) { p.productTitle = t; }},
     {2, "&File", [](TWindowParts& p, const QString& t) { SetMenuTitle(p.f.mnu_File, t); }},
     {3, "&Edit", [](TWindowParts& p, const QString& t) { SetMenuTitle(p.f.mnu_Edit, t); }},
     {4, "&View", [](TWindowParts& p, const QString& t) { SetMenuTitle(p.f.mnu_View, t); }},
@@ -142,6 +144,10 @@ const TTextRows<TWindowParts> kTexts(QStringLiteral("FmMain"), {
     {70, "Previous Pane", [](TWindowParts& p, const QString& t) { SetItemText(p, "act_View_PrevPane", t); }},
     {71, "Preview Follows &Editing", [](TWindowParts& p, const QString& t) { SetItemText(p, "mnu_View_FollowEditing", t); }},
     {72, "&Color", [](TWindowParts& p, const QString& t) { SetItemText(p, "mnu_Color", t); }},
+    {73, "Open &Recent", [](TWindowParts& p, const QString& t) { SetMenuTitle(p.recent, t); }},
+    // Read when they are said, at the end of a run.
+    {74, kKeptElsewhereText, [](TWindowParts&, const QString&) {}},
+    {75, kKeptNowhereText, [](TWindowParts&, const QString&) {}},
 });
 // clang-format on
 
@@ -152,6 +158,10 @@ const TTextTable& TFmMain::Texts() {
 }
 
 void TFmMain::ApplyTexts(const TTextLookup& lookup) {
-    TWindowParts parts{*this, *ui_, btn_Color, tray_->TrayIcon(), *status_, *notices_, *help_};
+    TWindowParts parts{*this,    *ui_,      btn_Color, tray_->TrayIcon(),
+                       *status_, *notices_, *help_,    mnu_File_Recent,
+                       {}};
     kTexts.Apply(lookup, parts);
+    productTitle_ = parts.productTitle;
+    ShowFileState();
 }

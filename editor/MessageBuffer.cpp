@@ -4,6 +4,7 @@
 #include <climits>
 #include <utility>
 
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPalette>
@@ -14,6 +15,7 @@
 
 #include "app/TextCodec.h"
 #include "editor/LongWordWrap.h"
+#include "editor/MessageFile.h"
 
 namespace {
 
@@ -389,6 +391,15 @@ void TMessageBuffer::insertFromMimeData(const QMimeData* source) {
     InsertOver(cursor, FormsOf(text));
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+void TMessageBuffer::dropEvent(QDropEvent* event) {
+    if (const std::optional<QString> file = DroppedFile(event->mimeData())) {
+        event->acceptProposedAction();
+        emit FileDropped(*file);
+        return;
+    }
+    QPlainTextEdit::dropEvent(event);
 }
 
 // Commands run from menus and toolbars act on the selection while the editor

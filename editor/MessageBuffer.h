@@ -71,12 +71,16 @@ signals:
     // or a long one by another: what follows every change line by line (the
     // highlighter) may rather stand aside and take the new text as a whole.
     void BulkEdit(bool starts);
+    // A text file was dropped on the editor; it is for the window to open,
+    // the text stays as it was.
+    void FileDropped(const QString& fileName);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // A text in the two forms the buffer knows it in.

@@ -2,6 +2,11 @@
 
 #include <new>
 
+#include <QFileInfo>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QUrl>
+
 #include "app/AppError.h"
 #include "app/FileIo.h"
 #include "app/TextCodec.h"
@@ -18,4 +23,19 @@ void WriteMessageFile(const QString& path, const QString& text) {
         throw AppError(NotEnoughMemoryText(QStringLiteral("write"), path));
     }
     WriteFileAtomically(path, bytes);
+}
+
+std::optional<QString> DroppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) {
+        return std::nullopt;
+    }
+    const QMimeDatabase types;
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && QFileInfo(path).isFile() &&
+            types.mimeTypeForFile(path).inherits(QStringLiteral("text/plain"))) {
+            return path;
+        }
+    }
+    return std::nullopt;
 }

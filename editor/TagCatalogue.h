@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "app/DataPaths.h"
 #include "app/IniFile.h"
 #include "app/NameValueList.h"
 
@@ -11,8 +12,8 @@
 // an empty value both mean "no entry".
 class TTagCatalogue {
 public:
-    // The catalogue file, relative to the program folder.
-    static inline const QString kFile = QStringLiteral("tags/Korvane.ini");
+    // The catalogue file, relative to the data folder.
+    static inline const QString kFile = DataFileName(TDataFile::TagCatalogue);
     static inline const QString kActions = QStringLiteral("ACTIONS");
     static inline const QString kAbbreviations = QStringLiteral("ABBREVIATIONS");
 

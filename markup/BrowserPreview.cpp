@@ -1,5 +1,7 @@
 #include "markup/BrowserPreview.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 #include "markup/PreviewDocument.h"
@@ -130,7 +132,21 @@ QString WithBrowserPreviewPolicy(const QString& document) {
 
 void ShowInBrowser(const QString& programFolder, const QString& document,
                    const std::function<void(const QUrl&)>& open) {
-    const QString path = programFolder + kBrowserPreviewFile;
-    WriteBrowserPreview(path, WithBrowserPreviewPolicy(WithoutNavigation(document)));
-    open(QUrl::fromLocalFile(path));
+    ShowInBrowser(programFolder, programFolder + kBrowserPreviewFile, document, open);
+}
+
+void ShowInBrowser(const QString& dataFolder, const QString& previewFile, const QString& document,
+                   const std::function<void(const QUrl&)>& open) {
+    QString page = WithoutNavigation(document);
+    if (QDir::cleanPath(QFileInfo(previewFile).absolutePath()) !=
+        QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath())) {
+        const QString base = QUrl::fromLocalFile(dataFolder).toString(QUrl::FullyEncoded);
+        page.insert(FirstElementAt(page), QStringLiteral("<base href=\"") + base.toHtmlEscaped() +
+                                              QStringLiteral("\">\r\n"));
+    }
+    // The message's own base elements are inert by now; this one is ours. The
+    // policy goes in front of it, still the document's first element.
+    page = WithBrowserPreviewPolicy(page);
+    WriteBrowserPreview(previewFile, page);
+    open(QUrl::fromLocalFile(previewFile));
 }

@@ -20,7 +20,7 @@ class QUrl;
 inline const QString kBrowserPreviewPolicy = QStringLiteral(
     "default-src 'none'; script-src 'none'; object-src 'none'; "
     "img-src file: data: http: https:; style-src file: 'unsafe-inline'; "
-    "form-action 'none'; base-uri 'none'");
+    "form-action 'none'; base-uri file:");
 
 // The document with a Content-Security-Policy meta element holding
 // kBrowserPreviewPolicy as its first element, after a leading document type
@@ -55,4 +55,10 @@ TNameValueList BrowserSmiles(const TNameValueList& smiles, const QString& pictur
 // ..." and nothing is opened; whatever open raises, the file is there for
 // the user to open by hand.
 void ShowInBrowser(const QString& programFolder, const QString& document,
+                   const std::function<void(const QUrl&)>& open);
+// The same with the file written to previewFile. Where that lies outside
+// dataFolder (an installed editor writes it to the user's cache), a base
+// element after the policy points the document's relative addresses, its
+// style sheets and pictures, back into dataFolder.
+void ShowInBrowser(const QString& dataFolder, const QString& previewFile, const QString& document,
                    const std::function<void(const QUrl&)>& open);

@@ -14,7 +14,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
-#include "app/U_Cmn_Files.h"
+#include "app/DataPaths.h"
 #include "markup/DocumentPatcher.h"
 #include "markup/HtmlResources.h"
 #include "ui_Frm_Html.h"
@@ -24,7 +24,7 @@ TFrmHtml::TFrmHtml(QWidget* parent)
       ui_(std::make_unique<Ui::TFrmHtml>()),
       openLink_([](const QUrl& link) { QDesktopServices::openUrl(link); }),
       pointerPos_([] { return QCursor::pos(); }),
-      resources_(ProgramFolder(), {}, 100, TPreviewResources::Pictures::kPixmaps),
+      resources_(DataPath(TDataFile::DataFolder), {}, 100, TPreviewResources::Pictures::kPixmaps),
       reader_([this](TAsideDocument& read) { TakeReadAside(read); },
               // What cannot be read aside is read here.
               [this] { LoadInFull(document_); }) {

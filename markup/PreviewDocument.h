@@ -5,14 +5,15 @@
 
 #include <QString>
 
+#include "app/DataPaths.h"
 #include "app/FileStamp.h"
 #include "app/NameValueList.h"
 #include "markup/PreviewFiles.h"
 
-// The preview template and the browser preview file, relative to the program
-// folder.
+// The preview template, relative to the data folder, and the browser preview
+// file's name.
 inline const QString kPreviewTemplateFile = QString::fromLatin1(kPreviewTemplatePath);
-inline const QString kBrowserPreviewFile = QStringLiteral("Preview.html");
+inline const QString kBrowserPreviewFile = DataFileName(TDataFile::BrowserPreview);
 
 // The text's lines, split at CR LF, at a lone CR and at a lone LF, each
 // followed by CR LF. A break at the very end makes no empty last line, so the

@@ -3,10 +3,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QString>
 #include <QTimer>
 
 #include "app/AppError.h"
+#include "app/ProgramArguments.h"
 #include "app/QuitSignals.h"
 #include "app/Splash.h"
 #include "app/TApplication.h"
@@ -16,9 +18,9 @@
 #include "editor/LanguageTemplate.h"
 
 // The start-up order: title, guard, splash, data module, main window, splash
-// closed, loop; the tear-down runs the other way round, the guard last. Apart
-// from --lng-template the command line is not read: a later copy hands it to
-// the guard's record only.
+// closed, loop; the tear-down runs the other way round, the guard last. A file
+// named on the command line is opened, by the running copy when there is one:
+// a later copy hands its command line over through the guard's record.
 int main(int argc, char** argv) {
     // A translator's starting point, written without starting the editor:
     // quillora --lng-template [FILE]. The tables of texts exist before main
@@ -61,6 +63,9 @@ int main(int argc, char** argv) {
     if (fmMain) {
         QObject::connect(guard.get(), &TTellTail::RestoreRequested, fmMain.get(),
                          &TFmMain::RestoreMinimised);
+        QObject::connect(guard.get(), &TTellTail::LaterStart, fmMain.get(),
+                         &TFmMain::OpenFromLaterStart);
+        fmMain->OpenFromCommandLine(ProgramArguments().mid(1), QDir::currentPath());
         QObject::connect(&quitSignals, &TQuitSignals::Requested, fmMain.get(), &TFmMain::Quit);
         QTimer::singleShot(0, fmMain.get(), [&fmMain] { fmMain->show(); });
         status = app.exec();

@@ -17,9 +17,9 @@
 
 #include "app/AppError.h"
 #include "app/Caption.h"
+#include "app/DataPaths.h"
 #include "app/MissingPictureBox.h"
 #include "app/TextTable.h"
-#include "app/U_Cmn_Files.h"
 #include "markup/Frm_Html.h"
 #include "markup/PreviewResources.h"
 #include "smiles/SmileCollection.h"
@@ -169,7 +169,7 @@ void TFrmSmiles::ShowMissingPictures() {
 // so that a failure leaves the list, the tabs and the page as they were.
 QStringList TFrmSmiles::ReadTable(const QString& collection, const QString& language) {
     TCollectionTable table;
-    table.Open(CollectionTablePath(ProgramFolder(), collection));
+    table.Open(CollectionTablePath(DataPath(TDataFile::DataFolder), collection));
     QStringList groups = CollectionGroups(table, language);
     if (table.RecordCount() > 0) {
         table.Column(kLinkColumn);

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -9,6 +10,7 @@
 
 #include "editor/Dm_Main.h"
 #include "editor/MessageBuffer.h"
+#include "editor/MessageFile.h"
 #include "editor/MessageKeeper.h"
 #include "tests/editor/FakeCommandUi.h"
 #include "tests/support/TestSupport.h"
@@ -43,7 +45,8 @@ protected:
     TempProgramFolder folder_;
     TDmMain dm_;
     TMessageBuffer buffer_;
-    TMessageKeeper message_{buffer_, folder_.Path(), ReportError};
+    TMessageKeeper message_{buffer_, folder_.File(QStringLiteral("message.txt")),
+                            folder_.File(QStringLiteral("ReadMe.txt")), ReportError};
     TFakeCommandUi* ui_ = nullptr;
     bool shortTags_ = false;
     bool persistent_ = true;
@@ -292,20 +295,86 @@ TEST_F(Commands, OpenRefusesWhatIsNoMessageFileAndKeepsTheText) {
 TEST_F(Commands, SaveAsWritesUtf16WithItsMark) {
     buffer_.SetText(QStringLiteral("a\nb"));
     ui_->saveAnswer = folder_.File(QStringLiteral("out.txt"));
-    Run("act_File_Save");
+    Run("act_File_SaveAs");
     EXPECT_EQ(folder_.Read(QStringLiteral("out.txt")), QByteArray("\xFF\xFE"
                                                                   "a\0\r\0\n\0b\0",
                                                                   10));
 
     buffer_.Clear();
-    Run("act_File_Save");
+    Run("act_File_SaveAs");
     EXPECT_EQ(folder_.Read(QStringLiteral("out.txt")), QByteArray("\xFF\xFE"));
 
     folder_.MakeFolder(QStringLiteral("dir.txt"));
     ui_->saveAnswer = folder_.File(QStringLiteral("dir.txt"));
-    Run("act_File_Save");
+    Run("act_File_SaveAs");
     ASSERT_EQ(recorder_.Errors().size(), 1);
     EXPECT_TRUE(recorder_.Errors().first().startsWith(QStringLiteral("Cannot create file")));
+}
+
+// Save asks only while the message has no file; from then on it writes to
+// that file, and the title names it with a mark while it differs from it.
+TEST_F(Commands, SaveWritesToTheMessagesFileAndAsksOnlyWhileThereIsNone) {
+    const QString product = QStringLiteral("Korvane Quillora");
+    buffer_.SetText(QStringLiteral("first"));
+    EXPECT_EQ(message_.Title(product), product);
+    ui_->saveAnswer = folder_.File(QStringLiteral("notes.txt"));
+    Run("act_File_Save");
+    EXPECT_EQ(ui_->fileDialogs, 1);
+    EXPECT_EQ(message_.Title(product), QStringLiteral("notes.txt \u2014 Korvane Quillora"));
+
+    ui_->saveAnswer = folder_.File(QStringLiteral("elsewhere.txt"));
+    buffer_.moveCursor(QTextCursor::End);
+    buffer_.ReplaceSelection(QStringLiteral("!"));
+    EXPECT_EQ(message_.Title(product), QStringLiteral("notes.txt* \u2014 Korvane Quillora"));
+    Run("act_File_Save");
+    EXPECT_EQ(ui_->fileDialogs, 1);
+    EXPECT_EQ(ReadMessageFile(folder_.File(QStringLiteral("notes.txt"))), QStringLiteral("first!"));
+    EXPECT_FALSE(QFile::exists(folder_.File(QStringLiteral("elsewhere.txt"))));
+    EXPECT_EQ(message_.Title(product), QStringLiteral("notes.txt \u2014 Korvane Quillora"));
+
+    // Undoing back to what the file holds takes the mark away again.
+    buffer_.ReplaceSelection(QStringLiteral("?"));
+    buffer_.undo();
+    EXPECT_FALSE(message_.Modified());
+
+    Run("act_File_New");
+    EXPECT_EQ(message_.Title(product), product);
+    EXPECT_TRUE(recorder_.Errors().isEmpty());
+}
+
+// The dialogs start where the user left off; the newest file comes first
+// in the recent files, once, and at most ten are kept.
+TEST_F(Commands, OpenAndSaveAsStartInTheLastFilesFolderAndFillTheRecentFiles) {
+    folder_.MakeFolder(QStringLiteral("sub"));
+    const QString sub = folder_.File(QStringLiteral("sub"));
+    folder_.Write(QStringLiteral("sub/a.txt"), "a");
+    ui_->openAnswer = sub + QStringLiteral("/a.txt");
+    Run("act_File_Open");
+    EXPECT_EQ(message_.Title(QStringLiteral("Q")), QStringLiteral("a.txt \u2014 Q"));
+    ui_->saveAnswer = folder_.File(QStringLiteral("b.txt"));
+    Run("act_File_SaveAs");
+    ui_->openAnswer = sub + QStringLiteral("/a.txt");
+    Run("act_File_Open");
+    EXPECT_EQ(ui_->dialogFolders,
+              (QStringList{QString(), sub, QDir(folder_.Path()).absolutePath()}));
+    EXPECT_EQ(message_.RecentFiles(),
+              (QStringList{sub + QStringLiteral("/a.txt"), folder_.File(QStringLiteral("b.txt"))}));
+
+    for (int i = 0; i < 12; ++i) {
+        ui_->saveAnswer = folder_.File(QStringLiteral("n%1.txt").arg(i));
+        Run("act_File_SaveAs");
+    }
+    ASSERT_EQ(message_.RecentFiles().size(), TMessageKeeper::kRecentFilesKept);
+    EXPECT_EQ(message_.RecentFiles().first(), folder_.File(QStringLiteral("n11.txt")));
+    EXPECT_EQ(message_.RecentFiles().last(), folder_.File(QStringLiteral("n2.txt")));
+
+    // Kept in the settings and read back in the same order.
+    TIniFile ini;
+    message_.SaveRecentFiles(ini);
+    const QStringList saved = message_.RecentFiles();
+    message_.SetRecentFiles({});
+    message_.LoadRecentFiles(ini);
+    EXPECT_EQ(message_.RecentFiles(), saved);
 }
 
 // Without a browser the user hears what to do instead, in the interface

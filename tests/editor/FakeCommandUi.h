@@ -27,16 +27,19 @@ public:
     QList<QUrl> openedUrls;
     bool browserStarts = true;  // what the desktop answers when asked to open an address
     int fileDialogs = 0;
+    QStringList dialogFolders;     // the folder each file dialog started in, in order
     QStringList dialogs;           // the dialogs and boxes shown, in order
     QList<const QWidget*> owners;  // the window each question was asked over, in order
 
-    std::optional<QString> AskOpenFileName(QWidget* owner) override {
+    std::optional<QString> AskOpenFileName(QWidget* owner, const QString& folder) override {
         owners.append(owner);
+        dialogFolders.append(folder);
         ++fileDialogs;
         return openAnswer;
     }
-    std::optional<QString> AskSaveFileName(QWidget* owner) override {
+    std::optional<QString> AskSaveFileName(QWidget* owner, const QString& folder) override {
         owners.append(owner);
+        dialogFolders.append(folder);
         ++fileDialogs;
         return saveAnswer;
     }

@@ -588,7 +588,7 @@ TEST_F(MainWindow, OpenSaveAsAndNewFromTheKeyboard) {
     EXPECT_TRUE(fm_->PreviewDocument().contains(QString::fromUtf8("Привет")));
 
     ui_->saveAnswer = folder_.File(QStringLiteral("out.txt"));
-    QTest::keyClick(Memo(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(Memo(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(folder_.Read(QStringLiteral("out.txt")), Utf16File(QString::fromUtf8("Привет\r\n!")));
 
     QTest::keyClick(Memo(), Qt::Key_N, Qt::ControlModifier);

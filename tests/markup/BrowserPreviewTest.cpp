@@ -73,6 +73,31 @@ TEST(ShowInBrowser, WritesPreviewHtmlInTheProgramFolderThenOpensIt) {
     EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(folder.File("Preview.html")));
 }
 
+// An installed editor writes Preview.html to the user's cache: a base element
+// right after the policy sends the page's relative addresses (its style
+// sheets, its pictures) back into the data folder.
+TEST(ShowInBrowser, APreviewOutsideTheDataFolderTakesItsAddressesFromThere) {
+    TempProgramFolder data;
+    TempProgramFolder cache;
+    OpenedUrls opened;
+    const QString path = cache.File(QStringLiteral("Preview.html"));
+    ShowInBrowser(data.Path(), path, "<!DOCTYPE html>\n<link href=\"styles/Korvane.css\">",
+                  opened.Opener());
+    const QString written = DecodeText(cache.Read(QStringLiteral("Preview.html")));
+    const QString policyEnd = kBrowserPreviewPolicy + QStringLiteral("\">\r\n");
+    const QString base = QStringLiteral("<base href=\"") +
+                         QUrl::fromLocalFile(data.Path()).toString(QUrl::FullyEncoded) +
+                         QStringLiteral("\">\r\n");
+    EXPECT_TRUE(written.contains(policyEnd + base)) << written.toStdString();
+    EXPECT_TRUE(written.endsWith(QStringLiteral("<link href=\"styles/Korvane.css\">\r\n")));
+    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+
+    // Beside the data, as a portable editor writes it, the page needs none.
+    ShowInBrowser(data.Path(), data.File(QStringLiteral("Preview.html")), "<html></html>",
+                  opened.Opener());
+    EXPECT_FALSE(DecodeText(data.Read(QStringLiteral("Preview.html"))).contains(u"<base"));
+}
+
 TEST(WithBrowserPreviewPolicy, ThePolicyIsTheDocumentsFirstElement) {
     const QString meta = QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"") +
                          kBrowserPreviewPolicy + QStringLiteral("\">\r\n");

@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/IniFile.h"
@@ -33,17 +35,26 @@ protected:
         QDir().mkpath(working_);
     }
 
-    // Starts the editor from a working folder away from the program folder.
-    std::unique_ptr<QProcess> Start(const QStringList& arguments = {}) {
+    // Starts the editor from a working folder away from the program folder,
+    // with a home and XDG folders of its own.
+    std::unique_ptr<QProcess> Start(const QStringList& arguments = {},
+                                    const QString& executable = QString()) {
         auto editor = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.Path());
+        env.insert(QStringLiteral("HOME"), Home(QString()));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Home(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_STATE_HOME"), Home(QStringLiteral("state")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), Home(QStringLiteral("cache")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         editor->setProcessEnvironment(env);
         editor->setWorkingDirectory(working_);
-        editor->start(folder_.File(QStringLiteral("quillora")), arguments);
+        editor->start(executable.isEmpty() ? folder_.File(QStringLiteral("quillora")) : executable,
+                      arguments);
         return editor;
     }
+
+    QString Home(const QString& relative) const { return home_.path() + u'/' + relative; }
 
     // Waits until the given editor holds the instance record.
     bool HoldsTheRecord(const QProcess& editor) const {
@@ -60,6 +71,7 @@ protected:
         editor.waitForFinished(kProcessTimeOut);
     }
 
+    QTemporaryDir home_;
     TempProgramFolder folder_{true};
     TempRuntimeFolder runtime_;
     const QString working_ = runtime_.File(QStringLiteral("elsewhere"));
@@ -159,4 +171,116 @@ TEST_F(StartUp, EndingSignalsCloseTheEditorAsTheUserWouldAndItsSettingsAreWritte
                   QStringLiteral("650"))
             << signalNumber;
     }
+}
+
+namespace {
+
+// The files under folder, with their sizes, to show that nothing was written.
+QStringList Listing(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        files.append(it.filePath() + u' ' + QString::number(it.fileInfo().size()));
+    }
+    files.sort();
+    return files;
+}
+
+// What the auto-save copy at path holds, past its byte-order mark.
+QString AutoSaved(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QString();
+    }
+    const QByteArray bytes = file.readAll().mid(2);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
+                              bytes.size() / 2);
+}
+
+void SetWritable(const QString& folder, bool writable) {
+    const QString mode = writable ? QStringLiteral("u+w") : QStringLiteral("a-w");
+    QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), mode, folder});
+}
+
+}  // namespace
+
+// Installed as the install lays it out and made read-only (by root as well),
+// the editor keeps the user's message and settings in the XDG folders across
+// a restart and writes nothing into its prefix. A later start's file is
+// opened by the running copy, as a change of the message.
+TEST_F(StartUp, AnEditorInAReadOnlyPrefixKeepsMessageAndSettingsInTheXdgFolders) {
+    QTemporaryDir prefixDir;
+    const QString prefix = prefixDir.path() + QStringLiteral("/prefix/");
+    const QString data = prefix + QStringLiteral("share/quillora/");
+    const QString source = SourceDataFolder();
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString to = data + from.mid(source.size());
+        QDir().mkpath(QFileInfo(to).path());
+        ASSERT_TRUE(QFile::copy(from, to));
+    }
+    QDir().mkpath(prefix + QStringLiteral("bin"));
+    const QString exe = prefix + QStringLiteral("bin/quillora");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLORA_EXECUTABLE), exe));
+    QFile::setPermissions(exe, QFile::permissions(QStringLiteral(QUILLORA_EXECUTABLE)));
+    SetWritable(prefix, false);
+    const QStringList before = Listing(prefix);
+
+    const QString settings = Home(QStringLiteral("config/quillora/quillora.ini"));
+    const QString defaults = Home(QStringLiteral("config/quillora/quillora.defaults"));
+    const QString message = Home(QStringLiteral("state/quillora/message.txt"));
+    const QString notes = working_ + QStringLiteral("/notes.txt");
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("typed in another program");
+    }
+
+    auto first = Start({}, exe);
+    ASSERT_TRUE(HoldsTheRecord(*first)) << first->readAllStandardError().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(defaults); }, kProcessTimeOut));
+    auto later = Start({QStringLiteral("notes.txt")}, exe);
+    ASSERT_TRUE(later->waitForFinished(kProcessTimeOut));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return AutoSaved(message) == QStringLiteral("typed in another program"); },
+        kProcessTimeOut))
+        << AutoSaved(message).toStdString();
+    Stop(*first);
+    EXPECT_EQ(
+        TIniFile::Read(settings).Value(QStringLiteral("ExtraOptions"), QStringLiteral("Theme")),
+        QStringLiteral("Aluminum"));
+    EXPECT_TRUE(QFileInfo::exists(Home(QStringLiteral("cache/quillora/FREESCPT.TTF"))));
+
+    // The restart opens with the message the last run kept.
+    QFile::remove(notes);
+    auto again = Start({}, exe);
+    ASSERT_TRUE(HoldsTheRecord(*again)) << again->readAllStandardError().toStdString();
+    EXPECT_FALSE(again->waitForFinished(3000));
+    Stop(*again);
+    EXPECT_EQ(AutoSaved(message), QStringLiteral("typed in another program"));
+    EXPECT_EQ(Listing(prefix), before);
+    SetWritable(prefix, true);
+}
+
+// "quillora notes.txt" opens the file at start, Qt's own options and their
+// values aside.
+TEST_F(StartUp, AFileNamedOnTheCommandLineIsOpenedAtStart) {
+    {
+        QFile file(working_ + QStringLiteral("/notes.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("from the command line");
+    }
+    auto editor =
+        Start({QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("notes.txt")});
+    ASSERT_TRUE(HoldsTheRecord(*editor)) << editor->readAllStandardError().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return AutoSaved(folder_.File(QStringLiteral("message.txt"))) ==
+                   QStringLiteral("from the command line");
+        },
+        kProcessTimeOut));
+    Stop(*editor);
 }

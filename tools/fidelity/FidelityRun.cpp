@@ -8,6 +8,7 @@
 
 #include "app/Addresses.h"
 #include "app/AppError.h"
+#include "app/DataPaths.h"
 #include "app/FileIo.h"
 #include "app/Themes.h"
 #include "app/U_Cmn_Files.h"
@@ -49,7 +50,7 @@ TNameValueList SmileMap(const QString& path) {
 
 QStringList SmileCollections() {
     QStringList collections;
-    ListSubFolders(ProgramFolder() + QStringLiteral("smiles/"), collections);
+    ListSubFolders(DataPath(TDataFile::SmilesFolder), collections);
     return collections;
 }
 
@@ -124,7 +125,7 @@ QList<TFixture> LoadFixtures(const QString& folder) {
 }
 
 QString FixtureDocument(const TFixture& fixture) {
-    return BuildPreviewDocument(ProgramFolder() + kPreviewTemplateFile, fixture.message,
+    return BuildPreviewDocument(DataPath(TDataFile::PreviewTemplate), fixture.message,
                                 fixture.smiles, TAddresses().ImageServerBase);
 }
 
@@ -156,7 +157,7 @@ QList<TFidelityResult> RunFidelity(const QList<TFidelityCase>& cases, const QStr
         results.append(result);
     }
     const QList<TRendering> browser =
-        RenderInBrowser(chromium, pages, width, ProgramFolder(), collections);
+        RenderInBrowser(chromium, pages, width, DataPath(TDataFile::DataFolder), collections);
     QStringList templateWords;
     for (const TWordMeasure& word :
          RenderInPreview(TemplateCase().previewDocument, width, collections).measures.words) {

@@ -17,7 +17,7 @@
 #include <QTextList>
 #include <QTextTable>
 
-#include "app/U_Cmn_Files.h"
+#include "app/DataPaths.h"
 #include "markup/Frm_Html.h"
 #include "markup/HtmlResources.h"
 #include "tools/fidelity/FidelityJudge.h"
@@ -221,7 +221,7 @@ private:
     // The picture the frame's lookup finds for a source; none where it finds
     // no file. A picture shown in its place is anything else: a mark.
     QImage PictureFile(const QString& source) const {
-        const QString path = ImageFile(ProgramFolder(), collections_, source);
+        const QString path = ImageFile(DataPath(TDataFile::DataFolder), collections_, source);
         return path.isEmpty() ? QImage() : QImage(path);
     }
 
