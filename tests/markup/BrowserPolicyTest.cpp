@@ -127,8 +127,10 @@ function probe(frame) {
 }  // namespace
 
 // Moderation mode passes markup that takes the browser elsewhere by itself:
-// a refresh to a page that runs scripts of its own, a base address that sends
-// relative pictures to another host, a form. Preview.html stays where it is,
+// a refresh to another page, a base address that sends relative pictures to
+// another host, a form. The pages the traps lead to are local files that are
+// not there, whose error page a browser shows at once: a refused address took
+// longer than the browser's time budget on a busy machine. Preview.html stays where it is,
 // and shows the forum's smiles from their folder.
 TEST_F(BrowserPreviewPolicy, NothingTakesTheBrowserElsewhereAndSmilesShow) {
     TempProgramFolder folder(true);
@@ -143,12 +145,12 @@ TEST_F(BrowserPreviewPolicy, NothingTakesTheBrowserElsewhereAndSmilesShow) {
         const char* bareState;  // the same page without protection: the trap is live
     } cases[] = {
         {"refresh",
-         "#moderation mode <meta http-equiv=\"refresh\" content=\"0; url=http://127.0.0.1:9/\">",
+         "#moderation mode <meta http-equiv=\"refresh\" content=\"0; url=away.html\">",
          "page base-file", "away"},
         {"base", "#moderation mode <base href=\"http://127.0.0.1:9/\">", "page base-file",
          "page base-other"},
         {"form",
-         "#moderation mode <form action=\"http://127.0.0.1:9/\"><button>send</button></form>",
+         "#moderation mode <form action=\"away.html\"><button>send</button></form>",
          "page base-file", "away"},
         {"smile", ":wink:", "page base-file smile-20", "page base-file smile-0"},
     };
