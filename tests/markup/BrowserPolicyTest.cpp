@@ -144,13 +144,11 @@ TEST_F(BrowserPreviewPolicy, NothingTakesTheBrowserElsewhereAndSmilesShow) {
         const char* protectedState;
         const char* bareState;  // the same page without protection: the trap is live
     } cases[] = {
-        {"refresh",
-         "#moderation mode <meta http-equiv=\"refresh\" content=\"0; url=away.html\">",
+        {"refresh", "#moderation mode <meta http-equiv=\"refresh\" content=\"0; url=away.html\">",
          "page base-file", "away"},
         {"base", "#moderation mode <base href=\"http://127.0.0.1:9/\">", "page base-file",
          "page base-other"},
-        {"form",
-         "#moderation mode <form action=\"away.html\"><button>send</button></form>",
+        {"form", "#moderation mode <form action=\"away.html\"><button>send</button></form>",
          "page base-file", "away"},
         {"smile", ":wink:", "page base-file smile-20", "page base-file smile-0"},
     };
