@@ -22,6 +22,7 @@
 
 #include "markup/Frm_Html.h"
 #include "markup/HtmlResources.h"
+#include "markup/MissingPicture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -168,7 +169,7 @@ TEST_F(FrmHtmlTest, ImagesComeFromCollectionsCacheOrProgramFolderAndNeverFromEls
     folder.Write(QStringLiteral("smiles/Extra/smile.gif"), PngPicture(12));
     folder.Write(QStringLiteral("cache/sad.gif"), PngPicture(13));
     folder.Write(QStringLiteral("smiles/Extra/x.gif"), PngPicture(14));
-    folder.Write(QStringLiteral("cache/q.gif"), PngPicture(16));
+    folder.Write(QStringLiteral("cache/q.gif"), PngPicture(19));
     folder.Write(QStringLiteral("cache/broken.gif"), "not a picture");
     // What Qt would find in the working folder on its own.
     ScopedWorkingFolder workingFolder;
@@ -183,7 +184,7 @@ TEST_F(FrmHtmlTest, ImagesComeFromCollectionsCacheOrProgramFolderAndNeverFromEls
         " <img src=\"http://img.example/s/x.gif\"> <img src=\"cache/broken.gif\"></p>"));
     Document()->documentLayout()->documentSize();
 
-    const QSize none(1, 1);  // a missing picture takes no room
+    const QSize none = kMissingPictureSize;  // the mark a missing picture leaves
     struct Case {
         const char* source;
         QSize expected;
@@ -206,6 +207,37 @@ TEST_F(FrmHtmlTest, ImagesComeFromCollectionsCacheOrProgramFolderAndNeverFromEls
     frame->LoadDocument(QStringLiteral("<p><img src=\"http://img.example/s/smile.gif\"></p>"));
     EXPECT_EQ(ImageSize(QStringLiteral("http://img.example/s/smile.gif")), QSize(12, 12));
     EXPECT_TRUE(errors.Errors().isEmpty()) << errors.Errors().join(u'\n').toStdString();
+}
+
+// A picture that cannot be shown leaves a mark a reader sees, where a
+// browser shows its own, and at the page's zoom.
+TEST_F(FrmHtmlTest, AMissingPictureIsDrawnAsAVisibleMark) {
+    frame->LoadDocument(
+        QStringLiteral("<body bgcolor=white><p>x<img src=\"http://pictures.example/photo.jpg\">"
+                       "</p></body>"));
+    Document()->documentLayout()->documentSize();
+    const QPixmap mark = Document()
+                             ->resource(QTextDocument::ImageResource,
+                                        QUrl(QStringLiteral("http://pictures.example/photo.jpg")))
+                             .value<QPixmap>();
+    ASSERT_EQ(mark.size(), kMissingPictureSize);
+    const QImage shown = viewport->grab().toImage();
+    int marked = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            // Neither the white page nor the black letter x.
+            if (c != Qt::white && (c.red() != c.green() || c.green() != c.blue())) {
+                ++marked;
+            }
+        }
+    }
+    EXPECT_GT(marked, kMissingPictureSize.width() * kMissingPictureSize.height() / 4);
+
+    frame->SetZoom(200);
+    Document()->documentLayout()->documentSize();
+    EXPECT_EQ(ImageSize(QStringLiteral("http://pictures.example/photo.jpg")),
+              kMissingPictureSize * 2);
 }
 
 TEST_F(FrmHtmlTest, StyleSheetsComeFromTheStylesFolderAndAMissingOneIsIgnoredSilently) {
@@ -254,7 +286,7 @@ TEST_F(FrmHtmlTest, APictureNamingAStyleSheetsFileShowsAsAMissingPicture) {
         "<body><p class=lgf>styled <img src=\"styles/Korvane.css\"></p></body></html>"));
     Document()->documentLayout()->documentSize();
     EXPECT_EQ(FormatOf(QStringLiteral("styled")).foreground().color(), QColor(0x12, 0x34, 0x56));
-    EXPECT_EQ(ImageSize(QStringLiteral("styles/Korvane.css")), QSize(1, 1));
+    EXPECT_EQ(ImageSize(QStringLiteral("styles/Korvane.css")), kMissingPictureSize);
 }
 
 // A picture or style sheet of up to its limit shows; one byte more and the
@@ -282,7 +314,7 @@ TEST_F(FrmHtmlTest, PicturesAndStyleSheetsAreReadOnlyUpToTheirLimits) {
                        "<p><img src=\"at.png\"> <img src=\"over.png\"></p></body></html>"));
     Document()->documentLayout()->documentSize();
     EXPECT_EQ(ImageSize(QStringLiteral("at.png")), QSize(11, 11));
-    EXPECT_EQ(ImageSize(QStringLiteral("over.png")), QSize(1, 1));
+    EXPECT_EQ(ImageSize(QStringLiteral("over.png")), kMissingPictureSize);
     EXPECT_EQ(FormatOf(QStringLiteral("first")).foreground().color(), QColor(0x12, 0x34, 0x56));
     EXPECT_NE(FormatOf(QStringLiteral("second")).foreground().color(), QColor(0x65, 0x43, 0x21));
 }
