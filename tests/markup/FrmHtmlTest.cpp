@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -238,6 +239,49 @@ TEST_F(FrmHtmlTest, AMissingPictureIsDrawnAsAVisibleMark) {
     Document()->documentLayout()->documentSize();
     EXPECT_EQ(ImageSize(QStringLiteral("http://pictures.example/photo.jpg")),
               kMissingPictureSize * 2);
+}
+
+// The page is the forum's: a dark palette of the program's theme neither
+// darkens it nor lightens what the reader draws in the palette's colours
+// (bullets, rules, text without a colour of its own).
+TEST_F(FrmHtmlTest, ADarkThemeLeavesThePagesColoursAlone) {
+    const QPalette before = QApplication::palette();
+    QPalette dark(Qt::white, QColor(0x20, 0x20, 0x20));  // light text on a dark window
+    dark.setColor(QPalette::Base, Qt::black);
+    dark.setColor(QPalette::Text, Qt::white);
+    QApplication::setPalette(dark);
+    TFrmHtml themed;
+    themed.resize(300, 120);
+    themed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&themed));
+    themed.LoadDocument(
+        QStringLiteral("<body bgcolor=white><ul><li>item</li></ul><hr width=100% size=1></body>"));
+    QCoreApplication::processEvents();
+    const QImage shown = themed.html_Viewer->viewport()->grab().toImage();
+    QApplication::setPalette(before);
+
+    EXPECT_EQ(themed.html_Viewer->viewport()->palette().color(QPalette::Base), Qt::white);
+    QTextDocument* document = themed.html_Viewer->document();
+    QTextCursor item = document->find(QStringLiteral("item"));
+    ASSERT_FALSE(item.isNull());
+    item.setPosition(item.selectionStart());
+    const QRect text = themed.html_Viewer->cursorRect(item);
+    const auto darkIn = [&](const QRect& area) {
+        int found = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                found += qGray(shown.pixel(x, y)) < 160 ? 1 : 0;
+            }
+        }
+        return found;
+    };
+    // The bullet, left of the item's text; the item's letters; the rule
+    // across the page under them.
+    EXPECT_GT(darkIn(QRect(0, text.top(), text.left(), text.height())), 4);
+    EXPECT_GT(darkIn(QRect(text.left(), text.top(), 40, text.height())), 20);
+    EXPECT_GT(
+        darkIn(QRect(0, text.bottom() + 1, shown.width(), shown.height() - text.bottom() - 1)),
+        shown.width() / 2);
 }
 
 TEST_F(FrmHtmlTest, StyleSheetsComeFromTheStylesFolderAndAMissingOneIsIgnoredSilently) {
