@@ -5,10 +5,12 @@
 
 void InstallFontSubstitutes() {
     // Wine's Tahoma is not taken even where it is installed: its bold face
-    // draws the regular outlines, spaced wider. DejaVu Sans has the same
-    // breadth and a real bold, and is what a browser here picks for the
-    // page's faces, so the window and the preview both look right with it.
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")});
+    // draws the regular outlines, spaced wider. Nimbus Sans has about
+    // Tahoma's breadth, so that the window's bars and dialogs keep their
+    // sizes, and a real bold; DejaVu Sans, as wide as Verdana, is what a
+    // browser here picks for the page's faces.
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Verdana"), {QStringLiteral("DejaVu Sans")});
     // Z003 is the URW base-35 chancery face; the others are its older names
     // and a close relative, taken in this order where installed.

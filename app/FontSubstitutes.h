@@ -2,6 +2,6 @@
 
 // Puts free faces behind the Windows font names that forms ask for, where
 // the desktop's font configuration has no alias for them, so that texts keep
-// their look and size: DejaVu Sans for Tahoma and Verdana, a chancery face
-// for "Monotype Corsiva".
+// their look and size: Nimbus Sans for Tahoma, DejaVu Sans for Verdana, a
+// chancery face for "Monotype Corsiva".
 void InstallFontSubstitutes();

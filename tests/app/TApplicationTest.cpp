@@ -88,9 +88,9 @@ TEST(Fonts, TheDocumentedFacesAreFoundByNameOrByTheirStandIns) {
         int pixels;
         int points;
     } cases[] = {
-        {"window", WindowFont(), "DejaVu Sans", 11, -1},
+        {"window", WindowFont(), "Nimbus Sans [urw]", 11, -1},
         {"editor", EditorFont(), "DejaVu Sans", 13, -1},
-        {"dialogs", DialogFont(), "DejaVu Sans", -1, 8},
+        {"dialogs", DialogFont(), "Nimbus Sans [urw]", -1, 8},
     };
     for (const auto& c : cases) {
         const QFontInfo shown(c.font);
