@@ -17,6 +17,7 @@
 #include "app/DataPaths.h"
 #include "markup/DocumentPatcher.h"
 #include "markup/HtmlResources.h"
+#include "markup/ViewerCopy.h"
 #include "ui_Frm_Html.h"
 
 TFrmHtml::TFrmHtml(QWidget* parent)
@@ -27,7 +28,7 @@ TFrmHtml::TFrmHtml(QWidget* parent)
       resources_(DataPath(TDataFile::DataFolder), {}, 100, TPreviewResources::Pictures::kPixmaps),
       reader_([this](TAsideDocument& read) { TakeReadAside(read); },
               // What cannot be read aside is read here.
-              [this] { LoadInFull(document_); }) {
+              [this] { LoadInFull(shown_); }) {
     ui_->setupUi(this);
     html_Viewer = ui_->html_Viewer;
     html_Viewer->SetResourceHandler(
@@ -77,22 +78,26 @@ void TFrmHtml::LoadDocument(const QString& html) {
     // is still laying out a document read whole, that can hold up the window
     // for minutes at the length of twenty megabytes; a long document is then
     // read aside again instead, which gives the same document.
-    const bool aside = ReadsAside(html.size());
-    const bool longDocument = readAsideFrom_ > 0 && html.size() >= readAsideFrom_;
+    // The view reads its own copy of the page (ViewerCopy.h); patches are
+    // made between two such copies.
+    const QString shown = ViewerCopy(html, Zoom());
+    const bool aside = ReadsAside(shown.size());
+    const bool longDocument = readAsideFrom_ > 0 && shown.size() >= readAsideFrom_;
     // Below that length, a patch that reads a long stretch again costs the
     // window's thread more than taking the whole document read aside.
     const bool patched =
         loaded_ && !(longDocument && LayingOut()) && served_.stylesLocal &&
         resources_.StillServes(served_) &&
-        patcher_->Patch(html_Viewer->document(), html, aside && !longDocument ? kLongestPatch : 0);
+        patcher_->Patch(html_Viewer->document(), shown, aside && !longDocument ? kLongestPatch : 0);
+    document_ = html;
+    shown_ = shown;
     if (patched) {
         reader_.Drop();  // a document still being read is older than this one
     } else if (aside) {
-        ReadAside(html);
+        ReadAside(shown_);
     } else {
-        LoadInFull(html);
+        LoadInFull(shown_);
     }
-    document_ = html;
     loaded_ = true;
 }
 
@@ -166,15 +171,16 @@ void TFrmHtml::SetZoom(int percent) {
     }
     // The style sheets and pictures are asked for again, at the new size; a
     // long page is read aside, and taken at the same share of its height.
-    if (ReadsAside(document_.size())) {
+    shown_ = ViewerCopy(document_, percent);
+    if (ReadsAside(shown_.size())) {
         zoomShare_ = share;
         // The page shown is at the old zoom: nothing is patched into it any
         // more, and every change until the new page is taken is read aside.
         patcher_->Forget();
-        ReadAside(document_);
+        ReadAside(shown_);
         return;
     }
-    LoadInFull(document_);
+    LoadInFull(shown_);
     if (share > 0) {
         // Only the whole page's height says where the same share of it is.
         QAbstractTextDocumentLayout* layout = html_Viewer->document()->documentLayout();

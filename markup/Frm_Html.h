@@ -145,6 +145,7 @@ private:
     QString pressedImage_;  // the image under the left button's press, until its release
 
     QString document_;
+    QString shown_;  // the view's copy of document_ (ViewerCopy.h)
     bool loaded_ = false;
     std::unique_ptr<TDocumentPatcher> patcher_;
     // Where the view's documents find their style sheets and pictures, at the

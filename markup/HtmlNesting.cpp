@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include "markup/ViewerCopy.h"
+
 namespace {
 
 enum Display { kShowInline, kShowBlock, kShowTable, kHidden };
@@ -315,17 +317,23 @@ bool THtmlNesting::ReadAttributes() {
             break;
         }
         // Style and alignment attributes would need the reader's styling
-        // rules; an entity could spell either.
-        if ((key.size() == 5 && (key.compare(u"style", Qt::CaseInsensitive) == 0 ||
-                                 key.compare(u"align", Qt::CaseInsensitive) == 0)) ||
+        // rules; an entity could spell either. The one exception is the
+        // text size the view's copy gives a <font size> (ViewerCopy.h), which
+        // nests nothing otherwise.
+        const bool style = key.size() == 5 && key.compare(u"style", Qt::CaseInsensitive) == 0;
+        if ((key.size() == 5 && key.compare(u"align", Qt::CaseInsensitive) == 0) ||
             key.contains(u'&')) {
             return Uncertain();
         }
         EatSpace();
+        QStringView value;
         if (pos_ < html_.size() && html_[pos_] == u'=') {
             ++pos_;
             EatSpace();
-            ReadWord();
+            value = ReadWord();
+        }
+        if (style && !IsViewerFontSize(value)) {
+            return Uncertain();
         }
     }
     return true;

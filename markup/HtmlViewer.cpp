@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -26,6 +27,24 @@ THtmlViewer::THtmlViewer(QWidget* parent) : QTextBrowser(parent) {
     // anywhere instead, each of its lines was laid out by measuring the word
     // to its end first: a word of a quarter of a megabyte took ten seconds.
     setWordWrapMode(QTextOption::WordWrap);
+
+    // The page is the forum's, light whatever the program's theme: the
+    // reader draws bullets, rules and text without a colour of their own in
+    // the palette's colours, which a dark theme would make vanish on the
+    // page's white.
+    QPalette page;
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        page.setColor(group, QPalette::Base, kPageBackground);
+        page.setColor(group, QPalette::Window, kPageBackground);
+        page.setColor(group, QPalette::Text, kPageText);
+        // The reader draws rules in this colour.
+        page.setColor(group, QPalette::WindowText, kPageRule);
+        page.setColor(group, QPalette::Link, kPageLink);
+        page.setColor(group, QPalette::LinkVisited, kPageLink);
+    }
+    setPalette(page);
+    viewport()->setPalette(page);
 
     QFont font(QStringLiteral("Times New Roman"));
     font.setStyleHint(QFont::Serif);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QColor>
 #include <QKeyEvent>
 #include <QPoint>
 #include <QString>
@@ -20,6 +21,13 @@ public:
     // QTextDocument::StyleSheetResource, a QPixmap or QImage for
     // QTextDocument::ImageResource; an invalid QVariant when there is none.
     using ResourceHandler = std::function<QVariant(int type, const QString& reference)>;
+
+    // The page's own colours, which no theme changes: a browser's white page
+    // and black text, its grey rules, and its link blue.
+    static inline const QColor kPageBackground{Qt::white};
+    static inline const QColor kPageText{Qt::black};
+    static inline const QColor kPageRule{0x9A, 0x9A, 0x9A};
+    static inline const QColor kPageLink{0x00, 0x00, 0xEE};
 
     explicit THtmlViewer(QWidget* parent = nullptr);
 

@@ -11,18 +11,13 @@
 #include "app/TextCodec.h"
 #include "markup/HtmlNesting.h"
 #include "markup/HtmlResources.h"
+#include "markup/MissingPicture.h"
 #include "markup/PageZoom.h"
 
 namespace {
 
 qint64 LimitOf(int type) {
     return type == QTextDocument::StyleSheetResource ? kStyleSheetLimit : kPictureLimit;
-}
-
-QImage TransparentPixel() {
-    QImage image(1, 1, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    return image;
 }
 
 template <typename Picture>
@@ -54,7 +49,7 @@ QString TPreviewResources::File(int type, const QString& reference) const {
 QVariant TPreviewResources::Read(int type, const QString& reference,
                                  TServedResources& served) const {
     if (type != QTextDocument::StyleSheetResource && type != QTextDocument::ImageResource) {
-        return Missing(type, pictures_);
+        return Missing(type, pictures_, zoom_);
     }
     const QString path = File(type, reference);
     // The first stamp of a reference stays: a file that changes later, even
@@ -72,7 +67,7 @@ QVariant TPreviewResources::Read(int type, const QString& reference,
         return zoom_ != 100 && !css.isEmpty() ? ZoomStyleSheet(css, zoom_) : css;
     }
     if (!content.isValid()) {
-        return Missing(type, pictures_);
+        return Missing(type, pictures_, zoom_);
     }
     if (zoom_ == 100) {
         return content;
@@ -90,7 +85,7 @@ bool TPreviewResources::StillServes(const TServedResources& served) const {
     return true;
 }
 
-QVariant TPreviewResources::Missing(int type, Pictures pictures) {
+QVariant TPreviewResources::Missing(int type, Pictures pictures, int zoom) {
     if (type == QTextDocument::StyleSheetResource) {
         return QString();
     }
@@ -98,10 +93,13 @@ QVariant TPreviewResources::Missing(int type, Pictures pictures) {
         return QByteArray();
     }
     if (pictures == Pictures::kImages) {
-        return TransparentPixel();
+        return MissingPicture(zoom);
+    }
+    if (zoom != 100) {
+        return QPixmap::fromImage(MissingPicture(zoom));
     }
     // Made once: a missing picture is asked for at every reading.
-    static const QPixmap pixmap = QPixmap::fromImage(TransparentPixel());
+    static const QPixmap pixmap = QPixmap::fromImage(MissingPicture());
     return pixmap;
 }
 

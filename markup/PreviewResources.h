@@ -57,8 +57,8 @@ public:
     QString File(int type, const QString& reference) const;
 
     // What stands for a resource of that type that is missing: an empty
-    // style sheet, a transparent picture of one pixel.
-    static QVariant Missing(int type, Pictures pictures);
+    // style sheet, the missing-picture mark (MissingPicture.h) at the zoom.
+    static QVariant Missing(int type, Pictures pictures, int zoom = 100);
 
 private:
     struct ReadFile {

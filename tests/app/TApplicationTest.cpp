@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -17,6 +20,27 @@ namespace {
 // Set in the copy of this test program that the test below starts with Qt's
 // own options on its command line.
 const char* const kChildVariable = "QUILLORA_QT_OPTIONS_CHILD";
+
+// The ink of a line of text in font: how dark it draws.
+qint64 InkOf(const QFont& font) {
+    const QString sample = QStringLiteral("Bold words Quote Жирный");
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(sample) + 4, metrics.height() + 4,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(2, 2 + metrics.ascent()), sample);
+    painter.end();
+    qint64 ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ink += qAlpha(image.pixel(x, y));
+        }
+    }
+    return ink;
+}
 
 }  // namespace
 
@@ -64,15 +88,19 @@ TEST(Fonts, TheDocumentedFacesAreFoundByNameOrByTheirStandIns) {
         int pixels;
         int points;
     } cases[] = {
-        {"window", WindowFont(), "Tahoma", 11, -1},
+        {"window", WindowFont(), "Nimbus Sans [urw]", 11, -1},
         {"editor", EditorFont(), "DejaVu Sans", 13, -1},
-        {"dialogs", DialogFont(), "Tahoma", -1, 8},
+        {"dialogs", DialogFont(), "Nimbus Sans [urw]", -1, 8},
     };
     for (const auto& c : cases) {
         const QFontInfo shown(c.font);
         EXPECT_EQ(shown.family(), QLatin1String(c.family)) << c.name;
         EXPECT_EQ(c.font.pixelSize(), c.pixels) << c.name;
         EXPECT_EQ(c.font.pointSize(), c.points) << c.name;
+        // A bold face that draws the regular outlines is no bold at all.
+        QFont bold = c.font;
+        bold.setBold(true);
+        EXPECT_GT(double(InkOf(bold)), 1.3 * double(InkOf(c.font))) << c.name;
     }
     EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Verdana"))).family(), QStringLiteral("DejaVu Sans"));
 }

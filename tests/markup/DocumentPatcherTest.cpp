@@ -197,6 +197,8 @@ const char* const kLines[] = {
     "[table]a[tab]b\r\n[tr]c[tab] [tab]d[/table]\r\n",
     "[center]centred line[/center]\r\n",
     "[hr]\r\n",
+    "[center][hr][/center]\r\n",
+    "[size=6]large[/size] and [size=1]small[/size] in/on a line\r\n",
     "picture [img]pic.png[/img] here :(\r\n",
     "Tom & Jerry &amp; co < > \"quoted\"\r\n",
     "привет, как дела?\r\n",
@@ -330,6 +332,8 @@ TEST_F(DocumentPatcherTest, EditsBetweenLineBreaksArePatchedAndGiveTheFullReadin
         {"link", "[i]", 0, kPatched},                          // italics to the end of a short rest
         {"Re:", "x", 0, kPatched},                             // on the first line
         {"tail", "x", 0, kPatched},                            // on the last line
+        {"xtail", "[*]", 0, kEither},                          // an item outside a list
+        {"[*]xtail", "", 3, kEither},                          // and gone again
         {"first line", "", 12, kPatched},                      // a line break taken away
         {"[b]xRe", "[list]", 0, kEither},                      // a list to the end
         {"<title>", "x", 0, kReadWhole},                       // outside the message

@@ -15,6 +15,7 @@
 #include "markup/AsideReader.h"
 #include "markup/Frm_Html.h"
 #include "markup/HtmlResources.h"
+#include "markup/MissingPicture.h"
 #include "markup/PreviewResources.h"
 #include "tests/support/TestSupport.h"
 
@@ -130,7 +131,7 @@ TEST_F(FrmHtmlAsideTest, ADocumentReadAsideIsTheOneReadAtOnce) {
     ExpectSameDocuments();
     EXPECT_EQ(PictureSize(Doc(aside)->resource(QTextDocument::ImageResource,
                                                QUrl(QStringLiteral("none.gif")))),
-              QSize(1, 1));
+              kMissingPictureSize);
 
     QPointer<QTextDocument> readDocument = Doc(aside);
     const QString second = Page(QStringLiteral("second end"), 300, false);
@@ -180,9 +181,9 @@ TEST_F(FrmHtmlAsideTest, ResourcesReadAsideKeepToTheirFoldersAndLimits) {
     };
     const Case pictures[] = {
         {"http://img.example/s/smile.gif", QSize(11, 11)},
-        {"none.gif", QSize(1, 1)},        // only in the working folder
-        {"../outside.css", QSize(1, 1)},  // not a picture, and outside
-        {"over.png", QSize(1, 1)},        // over the limit
+        {"none.gif", kMissingPictureSize},        // only in the working folder
+        {"../outside.css", kMissingPictureSize},  // not a picture, and outside
+        {"over.png", kMissingPictureSize},        // over the limit
         {"smiles/Forum/smile.gif", QSize(11, 11)},
     };
     for (const Case& c : pictures) {

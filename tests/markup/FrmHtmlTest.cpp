@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -22,6 +23,7 @@
 
 #include "markup/Frm_Html.h"
 #include "markup/HtmlResources.h"
+#include "markup/MissingPicture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -168,7 +170,7 @@ TEST_F(FrmHtmlTest, ImagesComeFromCollectionsCacheOrProgramFolderAndNeverFromEls
     folder.Write(QStringLiteral("smiles/Extra/smile.gif"), PngPicture(12));
     folder.Write(QStringLiteral("cache/sad.gif"), PngPicture(13));
     folder.Write(QStringLiteral("smiles/Extra/x.gif"), PngPicture(14));
-    folder.Write(QStringLiteral("cache/q.gif"), PngPicture(16));
+    folder.Write(QStringLiteral("cache/q.gif"), PngPicture(19));
     folder.Write(QStringLiteral("cache/broken.gif"), "not a picture");
     // What Qt would find in the working folder on its own.
     ScopedWorkingFolder workingFolder;
@@ -183,7 +185,7 @@ TEST_F(FrmHtmlTest, ImagesComeFromCollectionsCacheOrProgramFolderAndNeverFromEls
         " <img src=\"http://img.example/s/x.gif\"> <img src=\"cache/broken.gif\"></p>"));
     Document()->documentLayout()->documentSize();
 
-    const QSize none(1, 1);  // a missing picture takes no room
+    const QSize none = kMissingPictureSize;  // the mark a missing picture leaves
     struct Case {
         const char* source;
         QSize expected;
@@ -206,6 +208,80 @@ TEST_F(FrmHtmlTest, ImagesComeFromCollectionsCacheOrProgramFolderAndNeverFromEls
     frame->LoadDocument(QStringLiteral("<p><img src=\"http://img.example/s/smile.gif\"></p>"));
     EXPECT_EQ(ImageSize(QStringLiteral("http://img.example/s/smile.gif")), QSize(12, 12));
     EXPECT_TRUE(errors.Errors().isEmpty()) << errors.Errors().join(u'\n').toStdString();
+}
+
+// A picture that cannot be shown leaves a mark a reader sees, where a
+// browser shows its own, and at the page's zoom.
+TEST_F(FrmHtmlTest, AMissingPictureIsDrawnAsAVisibleMark) {
+    frame->LoadDocument(
+        QStringLiteral("<body bgcolor=white><p>x<img src=\"http://pictures.example/photo.jpg\">"
+                       "</p></body>"));
+    Document()->documentLayout()->documentSize();
+    const QPixmap mark = Document()
+                             ->resource(QTextDocument::ImageResource,
+                                        QUrl(QStringLiteral("http://pictures.example/photo.jpg")))
+                             .value<QPixmap>();
+    ASSERT_EQ(mark.size(), kMissingPictureSize);
+    const QImage shown = viewport->grab().toImage();
+    int marked = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            // Neither the white page nor the black letter x.
+            if (c != Qt::white && (c.red() != c.green() || c.green() != c.blue())) {
+                ++marked;
+            }
+        }
+    }
+    EXPECT_GT(marked, kMissingPictureSize.width() * kMissingPictureSize.height() / 4);
+
+    frame->SetZoom(200);
+    Document()->documentLayout()->documentSize();
+    EXPECT_EQ(ImageSize(QStringLiteral("http://pictures.example/photo.jpg")),
+              kMissingPictureSize * 2);
+}
+
+// The page is the forum's: a dark palette of the program's theme neither
+// darkens it nor lightens what the reader draws in the palette's colours
+// (bullets, rules, text without a colour of its own).
+TEST_F(FrmHtmlTest, ADarkThemeLeavesThePagesColoursAlone) {
+    const QPalette before = QApplication::palette();
+    QPalette dark(Qt::white, QColor(0x20, 0x20, 0x20));  // light text on a dark window
+    dark.setColor(QPalette::Base, Qt::black);
+    dark.setColor(QPalette::Text, Qt::white);
+    QApplication::setPalette(dark);
+    TFrmHtml themed;
+    themed.resize(300, 120);
+    themed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&themed));
+    themed.LoadDocument(
+        QStringLiteral("<body bgcolor=white><ul><li>item</li></ul><hr width=100% size=1></body>"));
+    QCoreApplication::processEvents();
+    const QImage shown = themed.html_Viewer->viewport()->grab().toImage();
+    QApplication::setPalette(before);
+
+    EXPECT_EQ(themed.html_Viewer->viewport()->palette().color(QPalette::Base), Qt::white);
+    QTextDocument* document = themed.html_Viewer->document();
+    QTextCursor item = document->find(QStringLiteral("item"));
+    ASSERT_FALSE(item.isNull());
+    item.setPosition(item.selectionStart());
+    const QRect text = themed.html_Viewer->cursorRect(item);
+    const auto darkIn = [&](const QRect& area) {
+        int found = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                found += qGray(shown.pixel(x, y)) < 160 ? 1 : 0;
+            }
+        }
+        return found;
+    };
+    // The bullet, left of the item's text; the item's letters; the rule
+    // across the page under them.
+    EXPECT_GT(darkIn(QRect(0, text.top(), text.left(), text.height())), 4);
+    EXPECT_GT(darkIn(QRect(text.left(), text.top(), 40, text.height())), 20);
+    EXPECT_GT(
+        darkIn(QRect(0, text.bottom() + 1, shown.width(), shown.height() - text.bottom() - 1)),
+        shown.width() / 2);
 }
 
 TEST_F(FrmHtmlTest, StyleSheetsComeFromTheStylesFolderAndAMissingOneIsIgnoredSilently) {
@@ -254,7 +330,7 @@ TEST_F(FrmHtmlTest, APictureNamingAStyleSheetsFileShowsAsAMissingPicture) {
         "<body><p class=lgf>styled <img src=\"styles/Korvane.css\"></p></body></html>"));
     Document()->documentLayout()->documentSize();
     EXPECT_EQ(FormatOf(QStringLiteral("styled")).foreground().color(), QColor(0x12, 0x34, 0x56));
-    EXPECT_EQ(ImageSize(QStringLiteral("styles/Korvane.css")), QSize(1, 1));
+    EXPECT_EQ(ImageSize(QStringLiteral("styles/Korvane.css")), kMissingPictureSize);
 }
 
 // A picture or style sheet of up to its limit shows; one byte more and the
@@ -282,7 +358,7 @@ TEST_F(FrmHtmlTest, PicturesAndStyleSheetsAreReadOnlyUpToTheirLimits) {
                        "<p><img src=\"at.png\"> <img src=\"over.png\"></p></body></html>"));
     Document()->documentLayout()->documentSize();
     EXPECT_EQ(ImageSize(QStringLiteral("at.png")), QSize(11, 11));
-    EXPECT_EQ(ImageSize(QStringLiteral("over.png")), QSize(1, 1));
+    EXPECT_EQ(ImageSize(QStringLiteral("over.png")), kMissingPictureSize);
     EXPECT_EQ(FormatOf(QStringLiteral("first")).foreground().color(), QColor(0x12, 0x34, 0x56));
     EXPECT_NE(FormatOf(QStringLiteral("second")).foreground().color(), QColor(0x65, 0x43, 0x21));
 }

@@ -13,18 +13,14 @@ namespace {
 // Families a reader sees otherwise in the preview than in a browser today,
 // with what gives each away. The preview's fix shrinks this table to empty.
 const std::map<QString, const char*> kStillDiffering = {
-    {"template", "the heading's bold is drawn regular"},
-    {"centre-rules", "a rule in a centred block is not drawn"},
-    {"code", "the caption's bold is drawn regular"},
+    {"centre-rules", "a rule's block is taller than the browser's margins around it"},
+    {"centre-rules-under-Eos", "as centre-rules"},
+    {"code", "the space under a box differs"},
     {"fonts-colours", "an unknown face falls back to a serif one"},
-    {"inline", "bold is drawn regular"},
-    {"inline-under-Eos", "bold is drawn regular"},
-    {"lists", "a [*] outside a list has no bullet; items are double-spaced"},
-    {"long-words", "long words are broken anywhere instead of widening their box"},
-    {"moderation", "borders of raw blocks and display: none are ignored"},
-    {"pictures", "a missing picture leaves no trace"},
-    {"quotes", "the captions' bold is drawn regular; the nested box is too wide"},
-    {"sizes", "[size=N] is relative instead of absolute"},
+    {"lists", "an empty line before a list is taller; a stray item's bullet stands further in"},
+    {"long-words", "the space under a box differs"},
+    {"moderation", "a box's padding above and below its text is not drawn"},
+    {"quotes", "the nested box is too wide; the space around boxes differs"},
     {"tables", "rows are taller and columns otherwise wide"},
 };
 
@@ -66,9 +62,12 @@ TEST_F(FidelityAgainstChromium, EveryFamilyIsJudgedAsTheTableOfDifferencesSays) 
     QList<TFidelityCase> cases{UnderStartTheme(TemplateCase())};
     for (const TFixture& fixture : LoadFixtures(QStringLiteral(QUILLORA_FIDELITY_FIXTURES))) {
         cases.append(UnderStartTheme(CaseOf(fixture)));
-        if (fixture.family == QLatin1String("inline")) {
+        // Under a dark theme the page keeps its colours: its text, and the
+        // rules drawn in the view's own colours.
+        if (fixture.family == QLatin1String("inline") ||
+            fixture.family == QLatin1String("centre-rules")) {
             TFidelityCase dark = CaseOf(fixture);
-            dark.name = QStringLiteral("inline-under-Eos");
+            dark.name = fixture.family + QStringLiteral("-under-Eos");
             dark.theme = QStringLiteral("Eos");
             cases.append(dark);
         }

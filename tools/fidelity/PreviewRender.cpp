@@ -34,6 +34,8 @@ constexpr int kMarkSide = 4;
 // Letters enough to weigh a face; more only take time.
 constexpr int kLongestInkSample = 32;
 constexpr int kInkMargin = 4;
+// Joins the parts of a word in the view's copy of a page; invisible.
+constexpr QChar kWordJoiner{0x2060};
 // Antialiased edges of the background are still background.
 constexpr int kBackgroundTolerance = 24;
 
@@ -189,7 +191,8 @@ private:
             return;
         }
         TWordMeasure word;
-        word.text = text;
+        // What a reader reads: a word joiner draws nothing.
+        word.text = QString(text).remove(kWordJoiner);
         word.baseline = origin.y() + runs.first().positions().first().y();
         QRectF rect;
         for (int n = first.lineNumber(); n <= last.lineNumber(); ++n) {
