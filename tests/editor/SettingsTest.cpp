@@ -2,6 +2,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -216,8 +217,22 @@ TEST_F(Settings, ThemesMenuListsDefaultThenTheOthersByNameAndTicksTheCurrent) {
     // page, whose style sheet paints it white below the text too.
     EXPECT_EQ(Memo()->palette().color(QPalette::Base), QColor(QStringLiteral("#0b0c0d")));
     QWidget* page = fm_->FrmPreview()->findChild<QTextBrowser*>()->viewport();
+    // The page's background is the colour most of its pixels have: one pixel
+    // may fall on a letter of the text that fills the view.
     const QImage shown = page->grab().toImage();
-    EXPECT_EQ(QColor(shown.pixel(4, shown.height() - 4)), QColor(Qt::white));
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            ++counts[shown.pixel(x, y)];
+        }
+    }
+    QRgb background = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(background)) {
+            background = it.key();
+        }
+    }
+    EXPECT_EQ(QColor(background), QColor(Qt::white));
     EXPECT_FALSE(ThemeItem(QStringLiteral("Aluminum"))->isChecked());
     EXPECT_TRUE(ThemeItem(QStringLiteral("Zezio"))->isChecked());
 }
