@@ -69,7 +69,7 @@ TLayout SettleLayout(const QString& programFolder) {
 }
 
 QString XdgHome(const char* variable, const QString& fallback) {
-    // The base directory specification counts a relative path as unset.
+    // The XDG base directory rules count a relative path as unset.
     const QString value = QFile::decodeName(qgetenv(variable));
     QString folder = QDir::isAbsolutePath(value) ? value : QDir::homePath() + u'/' + fallback;
     if (!folder.endsWith(u'/')) {
@@ -79,7 +79,7 @@ QString XdgHome(const char* variable, const QString& fallback) {
 }
 
 // The editor's folder inside an XDG folder, made (private to the user, as
-// the specification asks) when it is missing.
+// the XDG base directory rules ask) when it is missing.
 QString XdgFolder(const QString& base) {
     const QString folder = base + kXdgSubFolder;
     if (!QFileInfo(folder).isDir() && QDir().mkpath(folder)) {
